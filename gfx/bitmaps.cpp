@@ -1,6 +1,8 @@
 #include "gfx/bitmaps.h"
 
 #include "gfx/dib_file.h"
+#include "gfx/fitted_picture.h"
+#include "gfx/picture_format.h"
 #include "gfx/shell_palette.h"
 #include "shell/globals.h"
 
@@ -23,6 +25,18 @@ HBITMAP convertDib(HDC dc, const PackedDib &dib, UINT usage)
     return CreateDIBitmap(dc, &header, CBM_INIT, bits, (const BITMAPINFO *)&header, usage);
 }
 
+/* A picture read from a file, made a device bitmap and released. */
+HBITMAP convertPicture(HWND window, PackedDib &dib, int realise)
+{
+    if (dib.header == NULL)
+        return NULL;
+    HBITMAP bitmap = dibToBitmap(dib, realise ? ShellPalette : NULL, DIB_RGB_COLORS, window);
+    releasePackedDib(dib);
+    if (bitmap == NULL)
+        lastPictureRefusal = pictureNotConverted;
+    return bitmap;
+}
+
 } // namespace
 
 HBITMAP loadResourceBitmap(HWND window, LPCSTR name, int realise)
@@ -38,13 +52,16 @@ HBITMAP loadResourceBitmap(HWND window, LPCSTR name, int realise)
 HBITMAP loadPictureBitmap(HWND window, LPCSTR fileName, int realise)
 {
     PackedDib dib = loadDibFile(fileName, shownPictureSide, shownPictureSide);
-    if (dib.header == NULL)
-        return NULL;
-    HBITMAP bitmap = dibToBitmap(dib, realise ? ShellPalette : NULL, DIB_RGB_COLORS, window);
-    releasePackedDib(dib);
-    if (bitmap == NULL)
-        lastPictureRefusal = pictureNotConverted;
-    return bitmap;
+    return convertPicture(window, dib, realise);
+}
+
+HBITMAP loadShownPicture(HWND window, LPCSTR fileName, int scale, int *fitted)
+{
+    *fitted = pictureFileFormat(fileName) != pictureBitmapFormat;
+    if (!*fitted)
+        return loadPictureBitmap(window, fileName, 1);
+    PackedDib dib = loadFittedPicture(fileName, shownPictureSide * scale);
+    return convertPicture(window, dib, 1);
 }
 
 HBITMAP dibToBitmap(const PackedDib &dib, HPALETTE palette, UINT usage, HWND window)

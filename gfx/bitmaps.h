@@ -10,6 +10,10 @@
 HBITMAP loadResourceBitmap(HWND window, LPCSTR name, int realise);
 /* Of a picture file, only the top-left 120 by 120 pixels that a picture window shows. */
 HBITMAP loadPictureBitmap(HWND window, LPCSTR fileName, int realise);
+/* A table's picture for a square of 120 times `scale` pixels, realised under ShellPalette: a
+   bitmap file as loadPictureBitmap gives it, for the caller to enlarge (*fitted 0), or a PNG,
+   JPEG or GIF fitted to the whole square (*fitted 1). */
+HBITMAP loadShownPicture(HWND window, LPCSTR fileName, int scale, int *fitted);
 /* Converts under `palette`, when given, selected into the DC and realised for the conversion;
    the DC's own palette is put back afterwards. */
 HBITMAP dibToBitmap(const PackedDib &dib, HPALETTE palette, UINT usage, HWND window = NULL);

@@ -24,7 +24,10 @@ enum PictureRefusal {
     pictureRunLengthBroken,  // run-length data whose parts do not lie inside it
     pictureNoMemory,
     pictureReadFailed,
-    pictureNotConverted      // the device bitmap could not be made
+    pictureNotConverted,     // the device bitmap could not be made
+    pictureTooLarge,         // a PNG, JPEG or GIF beyond the pixels the shell decodes
+    pictureNoImaging,        // a PNG, JPEG or GIF, and the system has no imaging component
+    pictureNotDecoded        // a PNG, JPEG or GIF that the imaging component cannot decode
 };
 extern PictureRefusal lastPictureRefusal;
 

@@ -12,6 +12,7 @@ struct TableEntry {
     unsigned int driveType;
     HBITMAP pictureBitmap;
     HDC pictureDC;
+    int picturePending;  // a PNG, JPEG or GIF waiting to be decoded; black meanwhile
     int position;
     int tableId;
     int frameX;

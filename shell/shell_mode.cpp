@@ -2,6 +2,7 @@
 
 #include "common/src/memory.h"
 #include "common/src/open_file.h"
+#include "gfx/imaging_component.h"
 #include "gfx/shell_palette.h"
 #include "movie/logo_movie.h"
 #include "settings/catalogue.h"
@@ -104,6 +105,7 @@ void takeDown()
     deleteShellPalette();
     destroyShellWindows(1);
     releaseShellFont();
+    releaseImagingComponent();
     unregisterShellClasses();
 }
 

@@ -243,6 +243,28 @@ TEST_F(ScaledShell, EachPixelOfTheArtIsABlockOfOneColour)
     EXPECT_TRUE(showsBlocks(shown, art, 2, besideTheFrame));
 }
 
+// A PNG is decoded at the scale's own size, not at 120 and enlarged: its one-pixel stripes of
+// 240 by 240 stand pixel for pixel in the picture of 240, where an enlarged copy would show
+// stripes two pixels wide, or grey.
+TEST_F(ScaledShell, PngIsDecodedAtTheSizeOfTheScale)
+{
+    addTables(1, windowsPathOf(TEST_PICTURES) + "\\stripes.png");
+    ASSERT_TRUE(startAt(192));
+    ASSERT_EQ(shownScale(), 2);
+    HWND shownPicture = pictureIn(frames()[0]);
+    std::string wrong;
+    auto stripes = [&] {
+        Capture shown = captureWindow(shownPicture);
+        wrong.clear();
+        for (int y = 0; y < 240 && wrong.empty(); y += 7)
+            for (int x = 0; x < 240 && wrong.empty(); x++)
+                if (shown.at(x, y) != (x % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0)))
+                    wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + colourText(shown.at(x, y));
+        return wrong.empty();
+    };
+    EXPECT_TRUE(waitUntil(stripes, waitMs)) << wrong;
+}
+
 // The placeholder's art is enlarged block by block, and the name is written on it in the font
 // of the scale: sharp, about twice as tall as at scale 1, and inside its box (at 9 by 9 design
 // pixels, 100 wide, its shadow one design pixel further).

@@ -2,6 +2,7 @@
 
 #include "common/src/memory.h"
 #include "gfx/bitmaps.h"
+#include "gfx/picture_format.h"
 #include "gfx/shell_palette.h"
 #include "settings/catalogue.h"
 #include "settings/table_disc.h"
@@ -18,6 +19,7 @@ namespace {
 
 const RECT nameTextRect = {10, 10, 110, 110};
 const int designPictureSide = 120;
+const UINT_PTR decodeTimer = 1;
 
 TableEntry *entryOf(HWND window)
 {
@@ -78,6 +80,8 @@ void onPicturePaint(HWND window, const TableEntry *entry)
         paintMemoryPicture(dc, shellLayout.pictureWidth, shellLayout.pictureHeight,
                            entry->pictureDC, entry->pictureBitmap, designPictureSide * layoutScale,
                            designPictureSide * layoutScale);
+    } else if (entry->picturePending) {
+        FillRect(dc, &paint.rcPaint, (HBRUSH)GetStockObject(BLACK_BRUSH));
     } else {
         selectShellFont(dc);
         TextOutA(dc, 10 * layoutScale, 10 * layoutScale, entry->name, lstrlenA(entry->name));
@@ -99,6 +103,46 @@ void onPictureDoubleClick(TableEntry *entry)
     launchIfPresent();
 }
 
+/* The picture file, else the placeholder for its kind of drive with the table's name written
+   on it, kept in a memory DC at the window's scale. */
+void showTablePicture(HWND window, TableEntry &entry, const char *path)
+{
+    HDC windowDC = GetWindowDC(window);
+    if (windowDC == NULL)
+        return;
+    int fitted = 0;
+    entry.pictureBitmap = loadShownPicture(window, path, layoutScale, &fitted);
+    bool placeholder = entry.pictureBitmap == NULL;
+    if (placeholder)
+        entry.pictureBitmap = loadResourceBitmap(
+            window, tableOnDisc(&entry, pictureDiscSurvey) ? "pb_oncd_bmp" : "no_pb_bmp", 1);
+    if (entry.pictureBitmap != NULL) {
+        entry.pictureDC = selectIntoMemoryDC(entry.pictureBitmap, windowDC);
+        // A fitted picture is decoded at the square's full size already.
+        if (placeholder || !fitted)
+            enlargeMemoryPicture(&entry.pictureDC, &entry.pictureBitmap, layoutScale);
+        if (entry.pictureDC != NULL && placeholder)
+            writeName(entry.pictureDC, entry.name);
+    }
+    ReleaseDC(window, windowDC);
+}
+
+const char *picturePath(TableEntry &entry, char *found)
+{
+    return locateTableFile(&entry, tablePicture, pictureDiscSurvey, found) ? found : entry.bitmapPath;
+}
+
+/* Pictures to decode wait until the window has painted: timer messages come after paints, and
+   each picture is painted before the next one is decoded, while input goes first. */
+void onDecodeTimer(HWND window, TableEntry &entry)
+{
+    KillTimer(window, decodeTimer);
+    entry.picturePending = 0;
+    char found[textBufferSize];
+    showTablePicture(window, entry, picturePath(entry, found));
+    InvalidateRect(window, NULL, FALSE);
+}
+
 } // namespace
 
 DiscSurvey *pictureDiscSurvey = NULL;
@@ -106,24 +150,15 @@ DiscSurvey *pictureDiscSurvey = NULL;
 void loadTablePicture(HWND window, TableEntry &entry)
 {
     releaseMemoryPicture(&entry.pictureDC, &entry.pictureBitmap);
-    HDC windowDC = GetWindowDC(window);
-    if (windowDC == NULL)
-        return;
     char found[textBufferSize];
-    const char *path =
-        locateTableFile(&entry, tablePicture, pictureDiscSurvey, found) ? found : entry.bitmapPath;
-    entry.pictureBitmap = loadPictureBitmap(window, path, 1);
-    bool placeholder = entry.pictureBitmap == NULL;
-    if (placeholder)
-        entry.pictureBitmap = loadResourceBitmap(
-            window, tableOnDisc(&entry, pictureDiscSurvey) ? "pb_oncd_bmp" : "no_pb_bmp", 1);
-    if (entry.pictureBitmap != NULL) {
-        entry.pictureDC = selectIntoMemoryDC(entry.pictureBitmap, windowDC);
-        enlargeMemoryPicture(&entry.pictureDC, &entry.pictureBitmap, layoutScale);
-        if (entry.pictureDC != NULL && placeholder)
-            writeName(entry.pictureDC, entry.name);
+    const char *path = picturePath(entry, found);
+    entry.picturePending = pictureFileFormat(path) != pictureBitmapFormat;
+    if (!entry.picturePending) {
+        showTablePicture(window, entry, path);
+        return;
     }
-    ReleaseDC(window, windowDC);
+    SetTimer(window, decodeTimer, USER_TIMER_MINIMUM, NULL);
+    InvalidateRect(window, NULL, FALSE);
 }
 
 LRESULT CALLBACK PictureFrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -164,6 +199,11 @@ LRESULT CALLBACK PictureWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDBLCLK:
         onPictureDoubleClick(entry);
         break;
+    case WM_TIMER:
+        if (wParam != decodeTimer)
+            break;
+        onDecodeTimer(window, *entry);
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -30,7 +30,7 @@ const char *refusalText(PictureRefusal refusal)
     case pictureLoaded: return "loads";
     case pictureMissing: return "is missing";
     case pictureHeaderCut: return "is refused: the file ends inside its headers";
-    case pictureHeaderUnknown: return "is refused: not a bitmap (no known header)";
+    case pictureHeaderUnknown: return "is refused: not a picture (neither a bitmap nor a PNG, JPEG or GIF)";
     case pictureColoursOutside: return "is refused: its colour table runs past the file or into the bits";
     case pictureBitsOutside: return "is refused: its pixel bits are placed outside the file";
     case pictureFormatRefused: return "is refused: a size, depth or compression the shell does not convert";
@@ -39,6 +39,9 @@ const char *refusalText(PictureRefusal refusal)
     case pictureNoMemory: return "could not be read: out of memory";
     case pictureReadFailed: return "could not be read";
     case pictureNotConverted: return "could not be made a device bitmap";
+    case pictureTooLarge: return "is refused: too large (over 64 million pixels, or a side over 32768)";
+    case pictureNoImaging: return "cannot be decoded: a PNG, JPEG or GIF needs the system's imaging component";
+    case pictureNotDecoded: return "is refused: the imaging component cannot decode it";
     }
     return "is refused";
 }
@@ -95,7 +98,8 @@ const char *checkPicture(const TableEntry &table, std::string *text)
     }
     char found[textBufferSize];
     const char *path = locateTableFile(&table, tablePicture, NULL, found) ? found : table.bitmapPath;
-    HBITMAP picture = loadPictureBitmap(NULL, path, 1);
+    int fitted = 0;
+    HBITMAP picture = loadShownPicture(NULL, path, 1, &fitted);
     if (picture) {
         DeleteObject(picture);
         if (lstrcmpA(path, table.bitmapPath) == 0)

@@ -1,5 +1,7 @@
 #include "tools/pinballcat/pinballcat_run.h"
 
+#include "gfx/imaging_component.h"
+
 #include "settings/settings_store.h"
 #include "settings/string_table.h"
 #include "shell/globals.h"
@@ -88,5 +90,6 @@ int runPinballcat(int argc, char **argv)
     if (status < 0)
         status = refuse("no command \"%s\"; pinballcat help lists them", argv[1]);
     releaseSettings();
+    releaseImagingComponent();
     return status;
 }
