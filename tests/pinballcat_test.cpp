@@ -298,6 +298,62 @@ TEST_F(Pinballcat, CheckGivesOneLineATableAndFailsOnABrokenOne)
     EXPECT_EQ(cat("check").status, 0u);
 }
 
+// PNG, JPEG and GIF pictures: check names each that the shell cannot show and why, and says
+// when the system lacks the component that decodes them.
+TEST_F(Pinballcat, CheckNamesPicturesInOtherFormatsThatCannotShow)
+{
+    std::string exe = copyTableProgram("checked.exe");
+    const std::string pictures = windowsPathOf(TEST_PICTURES) + "\\";
+    TempFile garbage(Bytes(64, 0));
+    const struct {
+        const char *name;
+        std::string picture;
+        const char *says;
+    } tables[] = {
+        {"Png", pictures + "wide.png", nullptr},
+        {"Jpeg", pictures + "tall.jpg", nullptr},
+        {"Huge", pictures + "huge.png", " is refused: too large (over 64 million pixels, or a side over 32768)"},
+        {"Corrupt", pictures + "corrupt.png", " is refused: the imaging component cannot decode it"},
+        {"Garbage", garbage.path, " is refused: not a picture (neither a bitmap nor a PNG, JPEG or GIF)"},
+    };
+    std::string expected;
+    for (int i = 0; i < 5; i++) {
+        addTable(i, tables[i].name, exe);
+        setRegString(tables[i].name, "Table Bitmap", tables[i].picture);
+        std::string head = "Table" + std::to_string(i) + " " + tables[i].name + " Table: executable found; picture";
+        expected += tables[i].says ? "FAIL  " + head + " " + tables[i].picture + tables[i].says +
+                                         ", shows the no-picture placeholder\n"
+                                   : "ok    " + head + " loads\n";
+    }
+    expected += "ok    Last Table Played: none recorded yet: restart shows the shell instead\n";
+    ConsoleRun run = cat("check");
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(run.output, expected);
+
+    // Wine told not to load the imaging component for the catalogue tool, as on a system
+    // without it: the PNG and the JPEG cannot show, and check says why.
+    const char overrides[] = "Software\\Wine\\AppDefaults\\pinballcat.exe\\DllOverrides";
+    struct Without {
+        const char *key;
+        bool made;
+        ~Without()
+        {
+            RegDeleteKeyA(HKEY_CURRENT_USER, key);
+            RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\pinballcat.exe");
+        }
+    } without = {overrides, RegSetKeyValueA(HKEY_CURRENT_USER, overrides, "windowscodecs", REG_SZ, "", 1) == 0};
+    ASSERT_TRUE(without.made);
+    run = cat("check");
+    EXPECT_EQ(run.status, 1u);
+    const std::string noImaging = " cannot be decoded: a PNG, JPEG or GIF needs the system's imaging component";
+    EXPECT_NE(run.output.find("Table0 Png Table: executable found; picture " + pictures + "wide.png" + noImaging),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Table1 Jpeg Table: executable found; picture " + pictures + "tall.jpg" + noImaging),
+              std::string::npos)
+        << run.output;
+}
+
 // A disc mounted in another drive: check says where the shell finds the table and its picture,
 // and drive moves the table there in one command, the picture with it when it lies on the same
 // drive; nothing else is written.

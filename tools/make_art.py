@@ -3,7 +3,9 @@
 the pictures of the demo's tables.
 
 Usage: python3 tools/make_art.py OUTDIR            the shell's own art
-       python3 tools/make_art.py --tables OUTDIR   the demo tables' pictures
+       python3 tools/make_art.py --tables OUTDIR   the demo tables' pictures: 120 by 120
+                                                   bitmaps, and two of them again as a PNG
+                                                   and a JPEG of other sizes
 
 Everything is painted procedurally from fixed seeds so a rebuild yields the
 same bytes; there are no source images to lose or keep in sync.
@@ -14,6 +16,8 @@ import os
 import random
 import struct
 import sys
+
+import picture_files
 
 BK_W, BK_H = 580, 388
 PH_W = 120
@@ -853,6 +857,45 @@ TABLE_PICTURES = {'harbour.bmp': harbour_lights, 'comet.bmp': comet_run,
                   'carnival.bmp': midnight_carnival}
 
 
+# -------------------------------------------------------------- posters ----
+
+def poster(art, w, h, top, bottom, glow):
+    """A table's picture in true colour as a player's screenshot would be: the art enlarged
+    smoothly to fill the shorter side, on a backdrop of its own colours with a glow behind."""
+    side = min(w, h) * 0.9
+    scale = side / art.w
+    x0, y0 = (w - side) / 2, (h - side) / 2
+    cv = Canvas(w, h)
+
+    def sample(ch, x, y):
+        # bilinear, from the centres of the art's pixels
+        fx, fy = clamp(x / scale - 0.5, 0, art.w - 1), clamp(y / scale - 0.5, 0, art.h - 1)
+        ix, iy = min(int(fx), art.w - 2), min(int(fy), art.h - 2)
+        tx, ty = fx - ix, fy - iy
+        i = iy * art.w + ix
+        return ((ch[i] * (1 - tx) + ch[i + 1] * tx) * (1 - ty) +
+                (ch[i + art.w] * (1 - tx) + ch[i + art.w + 1] * tx) * ty)
+
+    def fn(x, y):
+        if x0 <= x < x0 + side and y0 <= y < y0 + side:
+            return tuple(sample(ch, x - x0, y - y0) for ch in (art.r, art.g, art.b))
+        d = math.hypot((x - w / 2) / (side * 0.75), (y - h / 2) / (side * 0.75))
+        c = mix(top, bottom, y / (h - 1))
+        return mix(c, glow, 0.6 * clamp(1 - d))
+    cv.fill(fn)
+    return cv
+
+
+def poster_rows(cv):
+    return [bytes(min(255, max(0, int(round(v)))) for i in range(y * cv.w, (y + 1) * cv.w)
+                  for v in (cv.r[i], cv.g[i], cv.b[i])) for y in range(cv.h)]
+
+
+# Two of the demo's tables also have their pictures as a PNG and a JPEG, not 120 by 120.
+TABLE_POSTERS = {'comet.png': (comet_run, 300, 200, (10, 6, 40), (40, 12, 70), (255, 120, 220)),
+                 'carnival.jpg': (midnight_carnival, 180, 260, (30, 6, 40), (8, 4, 20), (255, 190, 60))}
+
+
 # ----------------------------------------------------------------- icon -----
 
 def icon_image(size):
@@ -960,6 +1003,11 @@ def main():
     for name, data in files.items():
         with open(os.path.join(outdir, name), 'wb') as f:
             f.write(data)
+    if tables:
+        for name, (draw, w, h, top, bottom, glow) in TABLE_POSTERS.items():
+            rows = poster_rows(poster(draw(), w, h, top, bottom, glow))
+            write = picture_files.write_png if name.endswith('.png') else picture_files.write_jpeg
+            write(os.path.join(outdir, name), w, h, rows)
 
 
 if __name__ == '__main__':
