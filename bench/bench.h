@@ -18,6 +18,8 @@ struct BenchPlaces {
     std::string stamp;
     std::string smallPicture;  // 120 x 120, 24 bits
     std::string bigPicture;    // 4000 x 3000, 24 bits
+    std::string pngPicture;    // 1920 x 1080, made at build time
+    std::string jpegPicture;   // the same as a JPEG
 };
 
 // bench_setup.cpp
@@ -70,5 +72,9 @@ double median(std::vector<double> values);
 // scale_figures.cpp: the shell at scale 2 against scale 1 (see there); the table printed,
 // exit status as the driver's.
 int measureScales(const BenchPlaces &places, bool quick);
+
+// picture_figures.cpp: PNG and JPEG catalogues against the small bitmaps' (see there); the
+// table printed, exit status as the driver's.
+int measurePictures(const BenchPlaces &places, bool quick);
 
 #endif

@@ -13,7 +13,9 @@
    every target is met, 1 when one is missed, 2 when a measurement could not be made.
    "bench_driver quick" takes a few pairs and a short flashing span for trying changes;
    "bench_driver flashing N" measures only the flashing, N times over the full span, since one
-   span of it moves by a tenth of a percent from run to run. */
+   span of it moves by a tenth of a percent from run to run. "bench_driver scale [quick]" and
+   "bench_driver pictures [quick]" measure the window at scale 2 and the catalogues of PNG and
+   JPEG pictures (see scale_figures.cpp and picture_figures.cpp). */
 
 double processorShare(const RunningProgram &program, DWORD spanMs)
 {
@@ -335,6 +337,11 @@ int main(int argc, char **argv)
     }
     if (argc > 1 && strcmp(argv[1], "scale") == 0) {
         int status = measureScales(places, argc > 2 && strcmp(argv[2], "quick") == 0);
+        deleteCatalogue();
+        return status;
+    }
+    if (argc > 1 && strcmp(argv[1], "pictures") == 0) {
+        int status = measurePictures(places, argc > 2 && strcmp(argv[2], "quick") == 0);
         deleteCatalogue();
         return status;
     }

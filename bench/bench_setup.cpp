@@ -27,7 +27,8 @@ void put16(std::vector<BYTE> &bytes, WORD value)
     bytes.push_back((BYTE)(value >> 8));
 }
 
-/* A 24-bit picture whose pixels change from row to row, written row by row. */
+/* A 24-bit picture in warm colours that change from pixel to pixel, written row by row: a
+   colour everywhere, which tells the painted picture from the screen under it. */
 bool writePicture(const std::string &path, LONG width, LONG height)
 {
     DWORD rowBytes = ((DWORD)width * 3 + 3) & ~3u;
@@ -52,8 +53,11 @@ bool writePicture(const std::string &path, LONG width, LONG height)
               written == header.size();
     std::vector<BYTE> row(rowBytes);
     for (LONG y = 0; ok && y < height; ++y) {
-        for (DWORD i = 0; i < rowBytes; ++i)
-            row[i] = (BYTE)(i * 7 + y * 3);
+        for (LONG x = 0; x < width; ++x) {
+            row[3 * x] = (BYTE)(40 + (x + y) % 32);
+            row[3 * x + 1] = (BYTE)(60 + (3 * x + y) % 96);
+            row[3 * x + 2] = (BYTE)(220 - (5 * y + x) % 64);
+        }
         ok = WriteFile(file, row.data(), rowBytes, &written, NULL) && written == rowBytes;
     }
     CloseHandle(file);
@@ -84,6 +88,8 @@ bool preparePlaces(BenchPlaces *places)
     places->stamp = places->runDir + "stamp.exe";
     places->smallPicture = places->runDir + "small.bmp";
     places->bigPicture = places->runDir + "big.bmp";
+    places->pngPicture = places->benchDir + "photo.png";
+    places->jpegPicture = places->benchDir + "photo.jpg";
     CreateDirectoryA(places->runDir.c_str(), NULL);
     // A logo movie beside the copy would be played first: the copy stands where there is none.
     DeleteFileA((places->runDir + "logo.avi").c_str());

@@ -10,6 +10,7 @@
 namespace {
 
 const GUID premultipliedBgra = {0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x10}};
+const GUID plainBgr = {0x6fddc324, 0x4e03, 0x4bfe, {0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x0c}};
 
 /* Rows are read from the decoder in bands of about this many bytes. */
 const DWORD bandBytes = 1 << 20;
@@ -20,6 +21,8 @@ struct Decoding {
     IWICBitmapDecoder *decoder;
     IWICBitmapFrameDecode *frame;
     IWICFormatConverter *converter;
+    IWICBitmapSource *rows;  // the frame itself or the converter, not held on its own
+    LONG pixelBytes;
     BYTE *band;
     PictureFit fit;
 };
@@ -54,7 +57,27 @@ PackedDib refuse(PictureRefusal why)
     return none;
 }
 
-/* The first frame, as premultiplied blue, green, red and alpha: the colours laid over black. */
+/* The frame's rows as blue, green and red: read as they are when the decoder gives them so (a
+   JPEG, a PNG without alpha), which spares a copy of every pixel; otherwise through a converter
+   to premultiplied blue, green, red and alpha, which lays the colours over black. */
+PictureRefusal chooseRows(IWICImagingFactory *factory, Decoding &d)
+{
+    WICPixelFormatGUID format;
+    if (SUCCEEDED(d.frame->GetPixelFormat(&format)) && IsEqualGUID(format, plainBgr)) {
+        d.rows = d.frame;
+        d.pixelBytes = 3;
+        return pictureLoaded;
+    }
+    if (FAILED(factory->CreateFormatConverter(&d.converter)) ||
+        FAILED(d.converter->Initialize(d.frame, premultipliedBgra, WICBitmapDitherTypeNone, NULL, 0.0,
+                                       WICBitmapPaletteTypeCustom)))
+        return pictureNotDecoded;
+    d.rows = d.converter;
+    d.pixelBytes = 4;
+    return pictureLoaded;
+}
+
+/* The first frame, its size judged again now that the decoder has read it. */
 PictureRefusal openFrame(IWICImagingFactory *factory, const BYTE *data, DWORD size, Decoding &d, UINT *width,
                          UINT *height)
 {
@@ -66,19 +89,15 @@ PictureRefusal openFrame(IWICImagingFactory *factory, const BYTE *data, DWORD si
         return pictureNotDecoded;
     if (tooLarge(*width > *height ? *width : *height, (unsigned long long)*width * *height))
         return pictureTooLarge;
-    if (FAILED(factory->CreateFormatConverter(&d.converter)) ||
-        FAILED(d.converter->Initialize(d.frame, premultipliedBgra, WICBitmapDitherTypeNone, NULL, 0.0,
-                                       WICBitmapPaletteTypeCustom)))
-        return pictureNotDecoded;
-    return pictureLoaded;
+    return chooseRows(factory, d);
 }
 
 /* Every row of the frame, band by band, into the fitting. */
 PictureRefusal fitRows(Decoding &d, UINT width, UINT height, LONG side)
 {
-    if (!beginPictureFit(d.fit, (LONG)width, (LONG)height, side))
+    if (!beginPictureFit(d.fit, (LONG)width, (LONG)height, side, d.pixelBytes))
         return pictureNoMemory;
-    const UINT stride = 4 * width;
+    const UINT stride = ((UINT)d.pixelBytes * width + 3) & ~3u;
     UINT bandRows = bandBytes / stride;
     if (bandRows < 1)
         bandRows = 1;
@@ -90,7 +109,7 @@ PictureRefusal fitRows(Decoding &d, UINT width, UINT height, LONG side)
     for (UINT top = 0; top < height; top += bandRows) {
         UINT rows = height - top < bandRows ? height - top : bandRows;
         WICRect area = {0, (INT)top, (INT)width, (INT)rows};
-        if (FAILED(d.converter->CopyPixels(&area, stride, stride * rows, d.band)))
+        if (FAILED(d.rows->CopyPixels(&area, stride, stride * rows, d.band)))
             return pictureNotDecoded;
         for (UINT row = 0; row < rows; ++row)
             fitSourceRow(d.fit, (LONG)(top + row), d.band + (size_t)row * stride);

@@ -131,11 +131,12 @@ FittedPlace fittedPlace(LONG width, LONG height, LONG side)
     return place;
 }
 
-int beginPictureFit(PictureFit &fit, LONG sourceWidth, LONG sourceHeight, LONG side)
+int beginPictureFit(PictureFit &fit, LONG sourceWidth, LONG sourceHeight, LONG side, LONG pixelBytes)
 {
     fit = PictureFit();
-    if (sourceWidth < 1 || sourceHeight < 1 || side < 1)
+    if (sourceWidth < 1 || sourceHeight < 1 || side < 1 || (pixelBytes != 3 && pixelBytes != 4))
         return 0;
+    fit.pixelBytes = pixelBytes;
     fit.sourceWidth = sourceWidth;
     fit.sourceHeight = sourceHeight;
     fit.side = side;
@@ -156,9 +157,9 @@ void fitSourceRow(PictureFit &fit, LONG y, const BYTE *pixels)
     const FitAxis &across = fit.across, &down = fit.down;
     for (LONG x = 0; x < across.size; ++x) {
         const LONG *weights = across.weight + across.offset[x];
-        const BYTE *pixel = pixels + 4 * across.first[x];
+        const BYTE *pixel = pixels + fit.pixelBytes * across.first[x];
         LONG blue = 0, green = 0, red = 0;
-        for (LONG k = 0; k < across.count[x]; ++k, pixel += 4) {
+        for (LONG k = 0; k < across.count[x]; ++k, pixel += fit.pixelBytes) {
             blue += weights[k] * pixel[0];
             green += weights[k] * pixel[1];
             red += weights[k] * pixel[2];

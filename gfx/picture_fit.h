@@ -27,10 +27,11 @@ struct FitAxis {
 const LONG fitWeightOne = 1 << 14;
 
 /* The resampling of one picture into one square, fed with the picture's rows from top to
-   bottom as 32-bit pixels in blue, green, red, alpha order with the colours already multiplied
-   by alpha, which is the picture laid over black. */
+   bottom, each pixel blue, green and red, in 3 bytes or in 4 with alpha after them and the
+   colours already multiplied by alpha, which is the picture laid over black. */
 struct PictureFit {
     LONG sourceWidth, sourceHeight, side;
+    LONG pixelBytes;
     FittedPlace place;
     FitAxis across, down;
     LONG *rowSums;   // one picture row, resampled across: 3 values per square column
@@ -39,7 +40,7 @@ struct PictureFit {
 };
 
 /* 0 when memory cannot be had or a size is not positive; endPictureFit is due either way. */
-int beginPictureFit(PictureFit &fit, LONG sourceWidth, LONG sourceHeight, LONG side);
+int beginPictureFit(PictureFit &fit, LONG sourceWidth, LONG sourceHeight, LONG side, LONG pixelBytes);
 void fitSourceRow(PictureFit &fit, LONG y, const BYTE *pixels);
 /* Writes the square as 24-bit rows, bottom-up, each padded to 32 bits, as a DIB holds them. */
 void writeFittedSquare(const PictureFit &fit, BYTE *bits);
