@@ -450,6 +450,7 @@ protected:
     }
 };
 
+// As they are first shown, and again after a change of the display, which loads them anew.
 TEST_F(PicturesOnScreen, EachKindIsFittedOrCutAsItsContentSaysAndBadOnesShowThePlaceholder)
 {
     IndexedPicture cornerArt = patternPicture(240, 120, 9);
@@ -463,18 +464,22 @@ TEST_F(PicturesOnScreen, EachKindIsFittedOrCutAsItsContentSaysAndBadOnesShowTheP
     addTable("Huge", "C:\\Tables\\huge.exe", 7, picturePath("huge.png"));
     ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<Spot> wide = {{20, 60, red}, {100, 60, blue}, {60, 20, black}, {60, 100, black}};
-    EXPECT_TRUE(showsSpots(0, wide, 0));
-    EXPECT_TRUE(showsSpots(1, {{60, 60, green}, {20, 60, black}, {100, 60, black}}, 4));
-    EXPECT_TRUE(showsSpots(2, {{20, 60, black}, {100, 60, yellow}, {60, 20, black}}, 0));
-    EXPECT_TRUE(showsSpots(3, wide, 0));
-    EXPECT_TRUE(waitUntil([&] { return (bool)sameCorner(captureWindow(pictures[4]), cornerArt, 120, 120); }, 5000))
-        << sameCorner(captureWindow(pictures[4]), cornerArt, 120, 120).message();
     IndexedPicture placeholder = resourcePicture("NO_PB_BMP");
-    for (int table : {5, 6}) {
-        const std::string name = table == 5 ? "Corrupt" : "Huge";
-        EXPECT_TRUE(waitUntil([&] { return (bool)showsPlaceholder(captureWindow(pictures[table]), placeholder, name); },
-                              5000))
-            << showsPlaceholder(captureWindow(pictures[table]), placeholder, name).message();
+    for (const char *when : {"first shown", "after a display change"}) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(showsSpots(0, wide, 0));
+        EXPECT_TRUE(showsSpots(1, {{60, 60, green}, {20, 60, black}, {100, 60, black}}, 4));
+        EXPECT_TRUE(showsSpots(2, {{20, 60, black}, {100, 60, yellow}, {60, 20, black}}, 0));
+        EXPECT_TRUE(showsSpots(3, wide, 0));
+        EXPECT_TRUE(waitUntil([&] { return (bool)sameCorner(captureWindow(pictures[4]), cornerArt, 120, 120); }, 5000))
+            << sameCorner(captureWindow(pictures[4]), cornerArt, 120, 120).message();
+        for (int table : {5, 6}) {
+            const std::string name = table == 5 ? "Corrupt" : "Huge";
+            EXPECT_TRUE(waitUntil([&] { return (bool)showsPlaceholder(captureWindow(pictures[table]), placeholder, name); },
+                                  5000))
+                << showsPlaceholder(captureWindow(pictures[table]), placeholder, name).message();
+        }
+        sendDisplayChange();
     }
 }
 
