@@ -483,6 +483,30 @@ TEST_F(PicturesOnScreen, EachKindIsFittedOrCutAsItsContentSaysAndBadOnesShowTheP
     }
 }
 
+// Large pictures are decoded after the window shows, one at a time, and a click between two of
+// them is answered at once, not after the last.
+TEST_F(PicturesOnScreen, TheWindowComesFirstAndAnswersWhileLargePicturesAreDecoded)
+{
+    const int count = 6;
+    for (int i = 0; i < count; ++i)
+        addTable("Big " + std::to_string(i), "C:\\Tables\\big" + std::to_string(i) + ".exe", i + 1,
+                 picturePath("big.png"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto painted = [&](int table) { return captureWindow(pictures[table]).at(60, 60) != black; };
+    EXPECT_FALSE(painted(count - 1)) << "every picture was decoded before the window showed";
+    // Paints come after input, so the screen cannot tell when the click was answered: the time
+    // can. At least three pictures remain after the one being decoded when the click comes.
+    DWORD clicked = GetTickCount();
+    PostMessageA(pictures[2], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+    PostMessageA(pictures[2], WM_LBUTTONUP, 0, MAKELPARAM(60, 60));
+    EXPECT_TRUE(waitUntil([&] { return shows("Big 2"); }, 60000));
+    DWORD answered = GetTickCount() - clicked;
+    EXPECT_TRUE(waitUntil([&] { return painted(count - 1); }, 60000));
+    DWORD allPainted = GetTickCount() - clicked;
+    EXPECT_LT(answered, allPainted / 2) << "the click was answered after " << answered << " ms, the last picture painted after "
+                                        << allPainted << " ms";
+}
+
 // Without the imaging component the shell runs and shows the placeholder for a PNG, and bitmaps
 // as ever. Wine is told not to load the component for the shell, as a system without it would.
 const char shellDllOverrides[] = "Software\\Wine\\AppDefaults\\pinballshell.exe\\DllOverrides";
