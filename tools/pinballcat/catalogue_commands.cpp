@@ -86,7 +86,7 @@ void makeFullPath(const char *path, char *full)
 int readNewTable(int count, char **words, NewTable *table)
 {
     if (count < 2)
-        return refuse("add needs a name and an executable: pinballcat add NAME EXE [--picture BMP] "
+        return refuse("add needs a name and an executable: pinballcat add NAME EXE [--picture FILE] "
                       "[--id N] [--cd LABEL]");
     table->name = words[0];
     table->hasPicture = false;

@@ -24,7 +24,7 @@ const char usage[] =
     "usage: pinballcat COMMAND ...\n"
     "\n"
     "  list                      the tables as the shell reads them, and where the list ends\n"
-    "  add NAME EXE [--picture BMP] [--id N] [--cd LABEL]\n"
+    "  add NAME EXE [--picture FILE] [--id N] [--cd LABEL]\n"
     "                            adds a table at the end of the list\n"
     "  remove NAME               removes a table and its subkey\n"
     "  move NAME POSITION        moves a table to Table<POSITION>, counted from 0\n"
