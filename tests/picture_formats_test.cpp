@@ -14,6 +14,7 @@
 #include "tests/support/shell_session.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <stdlib.h>
 
@@ -431,6 +432,19 @@ protected:
         ASSERT_EQ((int)pictures.size(), tables);
     }
 
+    // Whether the shell's process has loaded the module of that file name.
+    bool shellHasModule(const char *fileName) const
+    {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, shell->id());
+        MODULEENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        bool found = false;
+        for (BOOL more = Module32First(snapshot, &entry); more && !found; more = Module32Next(snapshot, &entry))
+            found = lstrcmpiA(entry.szModule, fileName) == 0;
+        CloseHandle(snapshot);
+        return found;
+    }
+
     // Waits until the picture shows every spot; the last capture's first difference otherwise.
     ::testing::AssertionResult showsSpots(int table, const std::vector<Spot> &spots, int tolerance)
     {
@@ -481,6 +495,21 @@ TEST_F(PicturesOnScreen, EachKindIsFittedOrCutAsItsContentSaysAndBadOnesShowTheP
         }
         sendDisplayChange();
     }
+    EXPECT_TRUE(shellHasModule("windowscodecs.dll"));
+}
+
+// A catalogue of bitmaps starts as it always has, without the imaging component. (Whether COM
+// runs cannot be seen here: under Wine the system's own libraries start it on the shell's thread
+// for bitmaps as well.)
+TEST_F(PicturesOnScreen, BitmapsAloneDoNotLoadTheImagingComponent)
+{
+    IndexedPicture art = patternPicture(120, 120, 5);
+    TempFile bitmap(bitmapFile(art));
+    addTable("Bitmap", "C:\\Tables\\bitmap.exe", 1, bitmap.path);
+    addTable("None", "C:\\Tables\\none.exe", 2);
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_TRUE(waitUntil([&] { return (bool)showsPicture(captureWindow(pictures[0]), art); }, 5000));
+    EXPECT_FALSE(shellHasModule("windowscodecs.dll"));
 }
 
 // Large pictures are decoded after the window shows, one at a time, and a click between two of
