@@ -4,6 +4,7 @@
 #include "tests/support/frame_places.h"
 #include "tests/support/input.h"
 #include "tests/support/registry_sandbox.h"
+#include "tests/support/screen_dpi.h"
 #include "tests/support/screen_pictures.h"
 #include "tests/support/shell_session.h"
 #include "tests/support/table_program.h"
@@ -21,30 +22,6 @@
 namespace {
 
 const DWORD waitMs = 5000;
-const char desktopKey[] = "Control Panel\\Desktop";
-
-// The desktop's DPI for the programs started while it lives; the value is removed again (or
-// put back as it was) at the end.
-struct ScreenDpi {
-    bool had = false;
-    DWORD previous = 0;
-    explicit ScreenDpi(DWORD dpi)
-    {
-        DWORD size = sizeof previous;
-        had = RegGetValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels", RRF_RT_REG_DWORD, NULL, &previous,
-                           &size) == ERROR_SUCCESS;
-        RegSetKeyValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels", REG_DWORD, &dpi, sizeof dpi);
-    }
-    ~ScreenDpi()
-    {
-        if (had)
-            RegSetKeyValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels", REG_DWORD, &previous, sizeof previous);
-        else
-            RegDeleteKeyValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels");
-    }
-    ScreenDpi(const ScreenDpi &) = delete;
-    ScreenDpi &operator=(const ScreenDpi &) = delete;
-};
 
 TEST(ScaleChoice, NearestWholeNumberToTheDpiUnlessThePlayerChoseOne)
 {

@@ -2,6 +2,7 @@
 
 #include "settings/settings_store.h"
 #include "ui/monitor_dpi.h"
+#include "ui/shell_monitor.h"
 
 const char windowScaleValue[] = "Window Scale";
 
@@ -9,7 +10,8 @@ namespace {
 
 const int designDpi = 96;
 
-/* Before the window exists it is to stand on the primary monitor, whose DPI is the system's. */
+/* Before the window exists the system's DPI is taken, without a second library to load; the
+   window's own DPI follows once it exists. */
 int monitorDpi(HWND window, int dpiOfSystem)
 {
     int dpi = window != NULL ? dpiOfWindow(window) : 0;
@@ -70,8 +72,8 @@ void readMonitorArea(HMONITOR monitor, ScreenPlace *place)
 ScreenPlace screenPlaceOf(HWND window, int dpiOfSystem)
 {
     ScreenPlace place;
-    // No window yet: the primary monitor, where the window is to stand.
-    readMonitorArea(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &place);
+    // No window yet: the monitor where it is to stand.
+    readMonitorArea(window != NULL ? MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY) : shellMonitor(), &place);
     place.dpi = monitorDpi(window, dpiOfSystem);
     return place;
 }
