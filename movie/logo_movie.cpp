@@ -3,6 +3,7 @@
 #include "common/src/memory.h"
 #include "movie/mci_library.h"
 #include "movie/movie_place.h"
+#include "ui/shell_monitor.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -153,10 +154,10 @@ void positionMovie(LogoMovie *movie, int fullScreen)
     if (!movie->opened)
         return;
     if (fullScreen) {
-        RECT desktop;
-        GetWindowRect(GetDesktopWindow(), &desktop);
-        MoveWindow(movie->backdropWindow, desktop.left, desktop.top, desktop.right,
-                   desktop.bottom, TRUE);
+        RECT screen;
+        fullScreenArea(&screen);
+        MoveWindow(movie->backdropWindow, screen.left, screen.top, screen.right - screen.left,
+                   screen.bottom - screen.top, TRUE);
     }
     RECT client;
     GetClientRect(movie->backdropWindow, &client);

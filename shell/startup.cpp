@@ -11,6 +11,7 @@
 #include "shell/shell_mode.h"
 #include "shell/step_outcome.h"
 #include "shell/table_programs.h"
+#include "ui/screen_box.h"
 
 const char handedOverVariable[] = "PINBALL_SHELL_HANDED_OVER";
 
@@ -26,8 +27,8 @@ StepOutcome checkDisplayDepth(const char *commandLine)
     if (hasWord(commandLine, "-nocolor") || !readDisplayDepth(&bitsPerPixel) ||
         bitsPerPixel >= fewestBitsPerPixel)
         return runGoesOn;
-    MessageBoxA(NULL, loadString(IDS_NEEDS_256_COLOURS), loadString(IDS_ERROR_CAPTION),
-                MB_OK | MB_ICONHAND);
+    showScreenBox(loadString(IDS_NEEDS_256_COLOURS), loadString(IDS_ERROR_CAPTION),
+                  MB_OK | MB_ICONHAND);
     return runEnds;
 }
 
@@ -113,8 +114,8 @@ StepOutcome handOverToLaterShell(int storedVersion)
 
 void reportBadParameters(void)
 {
-    MessageBoxA(NULL, loadString(IDS_BAD_PARAMETERS), loadString(IDS_ERROR_CAPTION),
-                MB_TASKMODAL | MB_ICONHAND);
+    showScreenBox(loadString(IDS_BAD_PARAMETERS), loadString(IDS_ERROR_CAPTION),
+                  MB_TASKMODAL | MB_ICONHAND);
 }
 
 /* Checks the words of a calling table program, or notifies a running one when there is no
@@ -126,8 +127,9 @@ StepOutcome handOverFromCaller(const char *commandLine)
         releaseSettings();
         return runEnds;
     case callerMismatch:
-        releaseSettings();
+        // The box reads the player's screen from the settings.
         reportBadParameters();
+        releaseSettings();
         return runEnds;
     case callerAccepted:
         return runGoesOn;

@@ -7,6 +7,7 @@
 #include "shell/elevated_start.h"
 #include "shell/globals.h"
 #include "shell/program_start.h"
+#include "ui/screen_box.h"
 
 #include <windows.h>
 #include <stdarg.h>
@@ -32,7 +33,7 @@ int showMessage(unsigned short textId, unsigned short captionId, UINT flags, ...
     va_start(arguments, flags);
     vsnprintf(text, textBufferSize, loadString(textId), arguments);
     va_end(arguments);
-    int answer = MessageBoxA(NULL, text, loadString(captionId), flags);
+    int answer = showScreenBox(text, loadString(captionId), flags);
     memoryfree(text);
     return answer;
 }

@@ -89,6 +89,40 @@ TEST(Layout, ComputedOnTheTestDisplay)
     EXPECT_EQ(shellLayout.frameWidth, 126);
 }
 
+// A window larger than the design stands clear of the taskbar: centred in the monitor's work
+// area (which Wine never makes smaller than the monitor). At scale 1 it stays centred on the
+// screen, as it always was. Here 1600 by 1000 at 144 dpi (scale 2), the taskbar 100 high.
+TEST(Layout, LargerWindowCentredInTheWorkArea)
+{
+    appInstance = GetModuleHandleA(NULL);
+    struct Case {
+        const char *name;
+        int dpi, scale;
+        RECT monitor, workArea;
+    } cases[] = {
+        {"taskbar below", 144, 2, {0, 0, 1600, 1000}, {0, 0, 1600, 900}},
+        {"taskbar above", 144, 2, {0, 0, 1600, 1000}, {0, 100, 1600, 1000}},
+        {"taskbar on the left of a second monitor", 144, 2, {1600, -200, 3200, 800}, {1700, -200, 3200, 800}},
+        {"scale 1 with a taskbar", 96, 1, {0, 0, 1600, 1000}, {0, 0, 1600, 900}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        layOutOnScreen(ScreenPlace{c.dpi, c.monitor, c.workArea}, 96);
+        const ShellLayout &l = shellLayout;
+        ASSERT_EQ(layoutScale, c.scale);
+        const RECT &around = c.scale > 1 ? c.workArea : c.monitor;
+        EXPECT_EQ(l.windowX, around.left + (around.right - around.left - l.windowWidth) / 2);
+        EXPECT_EQ(l.windowY, around.top + (around.bottom - around.top - l.windowHeight) / 2);
+        if (c.scale > 1) {
+            EXPECT_GE(l.windowY, c.workArea.top);
+            EXPECT_LE(l.windowY + l.windowHeight, c.workArea.bottom);
+            EXPECT_GE(l.windowX, c.workArea.left);
+        }
+    }
+    // Scale 1 and the system's font again for the tests after.
+    layOutOnScreen(ScreenPlace{96, {0, 0, 640, 480}, {0, 0, 640, 480}}, 96);
+}
+
 void layOutForGrid(int tables, int scale = 1)
 {
     LayoutMeasurements measured = {16, 16, 42, 16, 32, 3, 3, 640, 480, 0, 0};

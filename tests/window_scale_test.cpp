@@ -4,6 +4,7 @@
 #include "tests/support/frame_places.h"
 #include "tests/support/input.h"
 #include "tests/support/registry_sandbox.h"
+#include "tests/support/screen_dpi.h"
 #include "tests/support/screen_pictures.h"
 #include "tests/support/shell_session.h"
 #include "tests/support/table_program.h"
@@ -21,30 +22,6 @@
 namespace {
 
 const DWORD waitMs = 5000;
-const char desktopKey[] = "Control Panel\\Desktop";
-
-// The desktop's DPI for the programs started while it lives; the value is removed again (or
-// put back as it was) at the end.
-struct ScreenDpi {
-    bool had = false;
-    DWORD previous = 0;
-    explicit ScreenDpi(DWORD dpi)
-    {
-        DWORD size = sizeof previous;
-        had = RegGetValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels", RRF_RT_REG_DWORD, NULL, &previous,
-                           &size) == ERROR_SUCCESS;
-        RegSetKeyValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels", REG_DWORD, &dpi, sizeof dpi);
-    }
-    ~ScreenDpi()
-    {
-        if (had)
-            RegSetKeyValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels", REG_DWORD, &previous, sizeof previous);
-        else
-            RegDeleteKeyValueA(HKEY_CURRENT_USER, desktopKey, "LogPixels");
-    }
-    ScreenDpi(const ScreenDpi &) = delete;
-    ScreenDpi &operator=(const ScreenDpi &) = delete;
-};
 
 TEST(ScaleChoice, NearestWholeNumberToTheDpiUnlessThePlayerChoseOne)
 {
@@ -387,9 +364,22 @@ TEST_F(ScaledShell, ClickDoubleClickAndArrowsAtScaleTwo)
     DeleteFileA(log.c_str());
 }
 
+// WM_DPICHANGED as Windows sends it, its suggested rectangle in the memory of the receiver.
+void sendDpiChange(HANDLE process, HWND window, int dpi, const RECT &suggested)
+{
+    void *remote = VirtualAllocEx(process, NULL, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    ASSERT_NE(remote, nullptr);
+    ASSERT_TRUE(WriteProcessMemory(process, remote, &suggested, sizeof suggested, NULL));
+    const UINT dpiChanged = 0x02E0;
+    SendMessageA(window, dpiChanged, MAKEWPARAM(dpi, dpi), (LPARAM)remote);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+}
+
 // WM_DPICHANGED, as Windows sends it when the window goes to a monitor of another DPI, lays the
-// window out at the new DPI's scale and draws it again there; back at 96 it is as before.
-TEST_F(ScaledShell, DpiChangeResizesAndRedraws)
+// window out at the new DPI's scale and draws it again there, at the place Windows suggests:
+// its corner where the suggestion's is, moved only as far as keeps the larger window on the
+// screen. Back at 96 at the old place it is as before.
+TEST_F(ScaledShell, DpiChangeResizesAndRedrawsWhereSuggested)
 {
     addTables(4);
     ASSERT_TRUE(startAt(96));
@@ -397,12 +387,22 @@ TEST_F(ScaledShell, DpiChangeResizesAndRedraws)
     RECT before;
     GetWindowRect(window, &before);
     IndexedPicture art = resourcePicture("BKGND_BMP");
-    const UINT dpiChanged = 0x02E0;
-    for (int n : {2, 1}) {
-        SCOPED_TRACE(n);
-        SendMessageA(window, dpiChanged, MAKEWPARAM(96 * n, 96 * n), 0);
-        ASSERT_EQ(shownScale(), n);
-        expectScaledPlaces(n, framePlaces()[2].frames);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        int scale;
+        POINT suggested;
+    } cases[] = {{2, {20, 30}}, {2, {before.left, before.top}}, {1, {before.left, before.top}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + " at " + std::to_string(c.suggested.x) + ", " +
+                     std::to_string(c.suggested.y));
+        RECT suggested = {c.suggested.x, c.suggested.y, c.suggested.x + 600, c.suggested.y + 400};
+        sendDpiChange(shell->info.hProcess, window, 96 * c.scale, suggested);
+        ASSERT_EQ(shownScale(), c.scale);
+        expectScaledPlaces(c.scale, framePlaces()[2].frames);
+        RECT now;
+        GetWindowRect(window, &now);
+        EXPECT_EQ(now.left, std::min<LONG>(c.suggested.x, screenWidth - (now.right - now.left)));
+        EXPECT_EQ(now.top, std::min<LONG>(c.suggested.y, screenHeight - (now.bottom - now.top)));
         std::vector<RECT> frameAreas;
         for (HWND frame : frames())
             frameAreas.push_back(placeInParent(frame));
@@ -412,8 +412,8 @@ TEST_F(ScaledShell, DpiChangeResizesAndRedraws)
                                 [&](const RECT &r) { return PtInRect(&r, at); });
         };
         HWND shown = background();
-        EXPECT_TRUE(waitUntil([&] { return (bool)showsBlocks(captureWindow(shown), art, n, besideTheFrames); }, waitMs))
-            << showsBlocks(captureWindow(shown), art, n, besideTheFrames).message();
+        EXPECT_TRUE(waitUntil([&] { return (bool)showsBlocks(captureWindow(shown), art, c.scale, besideTheFrames); }, waitMs))
+            << showsBlocks(captureWindow(shown), art, c.scale, besideTheFrames).message();
     }
     RECT after;
     GetWindowRect(window, &after);

@@ -3,6 +3,7 @@
 #include "common/src/disc_search.h"
 #include "settings/string_table.h"
 #include "shell/globals.h"
+#include "ui/monitor_dpi.h"
 #include "ui/picture_windows.h"
 #include "ui/shell_font.h"
 #include "ui/shell_state.h"
@@ -98,15 +99,19 @@ void layoutFromMeasurements(const LayoutMeasurements &m, int n, ShellLayout *lay
 
 namespace {
 
-void measureAtScale(int scale, int dpiOfSystem, const RECT &screen, LayoutMeasurements *m)
+/* The DPI the layout was last made for. */
+int laidOutDpi = 0;
+
+/* The window's frame is drawn at the DPI of its monitor, which may not be the system's. */
+void measureAtScale(int scale, int dpiOfSystem, int dpi, const RECT &screen, LayoutMeasurements *m)
 {
     makeShellFont(scale, dpiOfSystem);
     int spacesHeight;
     measureText(loadString(IDS_OK), &m->okWidth, &m->okHeight);
     measureText(loadString(IDS_CANCEL), &m->cancelWidth, &m->cancelHeight);
     measureText("    ", &m->spacesWidth, &spacesHeight);
-    m->dialogFrameX = GetSystemMetrics(SM_CXDLGFRAME);
-    m->dialogFrameY = GetSystemMetrics(SM_CYDLGFRAME);
+    m->dialogFrameX = metricForDpi(SM_CXDLGFRAME, dpi);
+    m->dialogFrameY = metricForDpi(SM_CYDLGFRAME, dpi);
     m->screenX = screen.left;
     m->screenY = screen.top;
     m->screenWidth = screen.right - screen.left;
@@ -118,12 +123,25 @@ bool fitsInto(const ShellLayout &l, const RECT &area)
     return l.windowWidth <= area.right - area.left && l.windowHeight <= area.bottom - area.top;
 }
 
-/* A scale too large for the monitor is lowered to the largest that fits, without a word. */
-void layOutOn(const ScreenPlace &place, int dpiOfSystem)
+/* `start` moved the least that keeps [start, start + size) inside [low, high). */
+int keptWithin(int start, int size, LONG low, LONG high)
 {
+    if (start + size > high)
+        start = high - size;
+    return start < low ? (int)low : start;
+}
+
+} // namespace
+
+/* A scale too large for the monitor is lowered to the largest that fits, without a word. A
+   window larger than the design is centred in the work area, clear of the taskbar; scale 1
+   keeps the design's centre of the screen. */
+void layOutOnScreen(const ScreenPlace &place, int dpiOfSystem)
+{
+    laidOutDpi = place.dpi;
     for (int scale = wantedScale(readPlayerScale(), place.dpi);; --scale) {
         LayoutMeasurements m;
-        measureAtScale(scale, dpiOfSystem, place.monitor, &m);
+        measureAtScale(scale, dpiOfSystem, place.dpi, scale > 1 ? place.workArea : place.monitor, &m);
         layoutFromMeasurements(m, scale, &shellLayout);
         layoutScale = scale;
         if (scale == 1 || fitsInto(shellLayout, place.workArea))
@@ -131,20 +149,36 @@ void layOutOn(const ScreenPlace &place, int dpiOfSystem)
     }
 }
 
-} // namespace
-
 void computeLayout()
 {
     int dpiOfSystem = systemDpi();
-    layOutOn(screenPlaceOf(mainWindow, dpiOfSystem), dpiOfSystem);
+    layOutOnScreen(screenPlaceOf(mainWindow, dpiOfSystem), dpiOfSystem);
 }
 
-void computeLayoutForDpi(int dpi)
+int layOutForWindowDpi()
 {
-    int dpiOfSystem = systemDpi();
-    ScreenPlace place = screenPlaceOf(mainWindow, dpiOfSystem);
+    int dpi = dpiOfWindow(mainWindow);
+    if (dpi <= 0 || dpi == laidOutDpi)
+        return 0;
+    computeLayout();
+    return 1;
+}
+
+void computeLayoutForDpi(int dpi, const RECT &suggested)
+{
+    ScreenPlace place;
     place.dpi = dpi;
-    layOutOn(place, dpiOfSystem);
+    // The monitor the window goes to, which its old place may not be on.
+    readMonitorArea(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &place);
+    layOutOnScreen(place, systemDpi());
+    ShellLayout &l = shellLayout;
+    l.windowX = suggested.left;
+    l.windowY = suggested.top;
+    // Only a window larger than the design is pulled clear of the taskbar, as it is placed.
+    if (layoutScale == 1)
+        return;
+    l.windowX = keptWithin(l.windowX, l.windowWidth, place.workArea.left, place.workArea.right);
+    l.windowY = keptWithin(l.windowY, l.windowHeight, place.workArea.top, place.workArea.bottom);
 }
 
 void placePictureFrames()

@@ -2,6 +2,7 @@
 #define PINBALL_LAYOUT_H
 
 #include "settings/catalogue.h"
+#include "ui/window_scale.h"
 
 /* Pixel metrics of every shell window, written only by computeLayout. */
 struct ShellLayout {
@@ -54,11 +55,16 @@ void measureText(const char *text, int *width, int *height);
 /* Every design size and place times `scale`; the buttons fit their words, measured in the font
    of that scale; the window is centred on the screen measured. */
 void layoutFromMeasurements(const LayoutMeasurements &measured, int scale, ShellLayout *layout);
-/* The layout at the scale wanted for the window's monitor (the primary one before the window
-   exists), lowered until the window fits the monitor's work area; the shell's font follows. */
+/* The layout for a window on `place`, at the scale wanted for its DPI, lowered until the window
+   fits the work area; the shell's font follows. */
+void layOutOnScreen(const ScreenPlace &place, int dpiOfSystem);
+/* The same on the window's monitor (the primary one before the window exists). */
 void computeLayout();
-/* The same for a monitor of `dpi`, as a move to another monitor tells it. */
-void computeLayoutForDpi(int dpi);
+/* Once the window exists: the layout again when the window's own DPI is not the one laid out
+   for (it stands on a monitor of another DPI than the system's); 1 when it changed. */
+int layOutForWindowDpi();
+/* The window went to a monitor of `dpi`: the layout for it, at the place Windows suggests. */
+void computeLayoutForDpi(int dpi, const RECT &suggested);
 
 /* Places the frame window of every catalogue entry on the background in centred rows:
    creates the frames the first time, later moves them and reloads their pictures. */

@@ -92,6 +92,12 @@ bool createControls()
 bool onCreate(HWND window)
 {
     mainWindow = window;
+    // Laid out before it existed, for the DPI it was expected to get: the children take the
+    // layout of the DPI it has.
+    if (layOutForWindowDpi()) {
+        const ShellLayout &l = shellLayout;
+        MoveWindow(window, l.windowX, l.windowY, l.windowWidth, l.windowHeight, FALSE);
+    }
     buildShellPalette(window);
     if (!createControls()) {
         destroyShellWindows(0);
@@ -188,10 +194,11 @@ void onDisplayChange(HWND window)
     relayOut();
 }
 
-/* The window went to a monitor of another DPI: the scale of that DPI, centred on it. */
-LRESULT onDpiChanged(WPARAM wParam)
+/* The window went to a monitor of another DPI: the scale of that DPI, where Windows suggests,
+   so that a window dragged across stays under the pointer instead of jumping to the centre. */
+LRESULT onDpiChanged(WPARAM wParam, const RECT *suggested)
 {
-    computeLayoutForDpi(LOWORD(wParam));
+    computeLayoutForDpi(LOWORD(wParam), *suggested);
     relayOut();
     return 0;
 }
@@ -261,7 +268,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         onDisplayChange(window);
         break;
     case dpiChangedMessage:
-        return onDpiChanged(wParam);
+        return onDpiChanged(wParam, reinterpret_cast<const RECT *>(lParam));
     case WM_COMMAND:
         onCommand(wParam, lParam);
         break;

@@ -6,15 +6,20 @@ const char messageBoxClassName[] = "#32770";
 
 BOOL CALLBACK findOpenBox(HWND window, LPARAM found)
 {
-    char className[sizeof messageBoxClassName + 1];
-    if (!IsWindowVisible(window) || GetClassNameA(window, className, sizeof className) == 0 ||
-        lstrcmpA(className, messageBoxClassName) != 0)
+    if (!IsWindowVisible(window) || !isMessageBox(window))
         return TRUE;
     *reinterpret_cast<HWND *>(found) = window;
     return FALSE;
 }
 
 } // namespace
+
+int isMessageBox(HWND window)
+{
+    char className[sizeof messageBoxClassName + 1];
+    return GetClassNameA(window, className, sizeof className) != 0 &&
+           lstrcmpA(className, messageBoxClassName) == 0;
+}
 
 HWND openMessageBox(void)
 {

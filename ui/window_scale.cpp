@@ -1,7 +1,8 @@
 #include "ui/window_scale.h"
 
-#include "common/src/library_function.h"
 #include "settings/settings_store.h"
+#include "ui/monitor_dpi.h"
+#include "ui/shell_monitor.h"
 
 const char windowScaleValue[] = "Window Scale";
 
@@ -9,19 +10,12 @@ namespace {
 
 const int designDpi = 96;
 
-typedef UINT(WINAPI *DpiForWindowFunction)(HWND);
-
-/* The window's own DPI exists from Windows 10 on: it is looked up, so that the shell still
-   starts on older systems, where the system's DPI stands for every monitor's. Before the
-   window exists it is to stand on the primary monitor, whose DPI is the system's. */
+/* Before the window exists the system's DPI is taken, without a second library to load; the
+   window's own DPI follows once it exists. */
 int monitorDpi(HWND window, int dpiOfSystem)
 {
-    if (window == NULL)
-        return dpiOfSystem;
-    DpiForWindowFunction forWindow =
-        libraryFunction<DpiForWindowFunction>(GetModuleHandleA("user32.dll"), "GetDpiForWindow");
-    UINT dpi = forWindow != NULL ? forWindow(window) : 0;
-    return dpi > 0 ? (int)dpi : dpiOfSystem;
+    int dpi = window != NULL ? dpiOfWindow(window) : 0;
+    return dpi > 0 ? dpi : dpiOfSystem;
 }
 
 } // namespace
@@ -62,20 +56,24 @@ int readPlayerScale(void)
     return readSettingInt(NULL, windowScaleValue, 0);
 }
 
-ScreenPlace screenPlaceOf(HWND window, int dpiOfSystem)
+void readMonitorArea(HMONITOR monitor, ScreenPlace *place)
 {
-    ScreenPlace place;
-    // No window yet: the primary monitor, where the window is to stand.
-    HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info;
     info.cbSize = sizeof info;
     if (monitor != NULL && GetMonitorInfoA(monitor, &info)) {
-        place.monitor = info.rcMonitor;
-        place.workArea = info.rcWork;
+        place->monitor = info.rcMonitor;
+        place->workArea = info.rcWork;
     } else {
-        place.monitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        place.workArea = place.monitor;
+        place->monitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        place->workArea = place->monitor;
     }
+}
+
+ScreenPlace screenPlaceOf(HWND window, int dpiOfSystem)
+{
+    ScreenPlace place;
+    // No window yet: the monitor where it is to stand.
+    readMonitorArea(window != NULL ? MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY) : shellMonitor(), &place);
     place.dpi = monitorDpi(window, dpiOfSystem);
     return place;
 }

@@ -12,6 +12,7 @@
 #include "tools/pinballcat/console.h"
 #include "tools/pinballcat/reg_file.h"
 #include "tools/pinballcat/scale_command.h"
+#include "tools/pinballcat/screen_command.h"
 #include "tools/pinballcat/table_check.h"
 
 #include <windows.h>
@@ -41,6 +42,8 @@ const char usage[] =
     "                            (256COLOR, 640X480, WIN95, ...); compat NAME --clear removes them\n"
     "  scale [N|auto]            shows the window's scale, fixes it at N (1 to 8), or takes it\n"
     "                            from the screen's DPI again (auto, the default)\n"
+    "  screen [N|primary]        lists the monitors, chooses the N-th for the shell, or the\n"
+    "                            primary one again (the default)\n"
     "  attract [SECONDS [--keep-awake] | off]\n"
     "                            shows or sets after how long without input the shell shows\n"
     "                            its tables by itself (5 to 3600 s; 120 at first); with\n"
@@ -66,7 +69,7 @@ const Command commands[] = {
     {"check", checkCommand},
     {"export", exportCommand}, {"import", importCommand}, {"check-table", checkTableCommand},
     {"compat", compatCommand},        {"scale", scaleCommand},
-    {"attract", attractCommand},
+    {"attract", attractCommand},      {"screen", screenCommand},
     {"help", helpCommand},
 };
 
