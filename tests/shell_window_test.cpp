@@ -625,6 +625,56 @@ TEST_F(ShellChoice, ClickOrKeyCancelsAHeldFlipperUntilLetGo)
     }
 }
 
+// A flipper cancelled while held, whose release then goes elsewhere: to a box of the shell, or
+// to another program brought in front. Back in the window, the next press of it steps.
+TEST_F(ShellChoice, FlipperLetGoOutsideTheWindowStepsAtItsNextPress)
+{
+    addTable("Alpha", "C:\\no such folder\\alpha.exe");
+    addTable("Bravo", "C:\\no such folder\\bravo.exe");
+    addTable("Charlie", "C:\\no such folder\\charlie.exe");
+    OtherWindow other;
+    ASSERT_NE(other.window, (HWND)NULL);
+    struct Case {
+        const char *what;
+        std::function<void(HeldKey &)> letGoElsewhere;
+        const char *selected;
+    } cases[] = {
+        {"1 opens a box", [this](HeldKey &flipper) {
+             pressKey('1');
+             MessageBoxContent box;
+             ASSERT_TRUE(waitForMessageBox(shell->id(), 10000, &box));
+             flipper.release();
+             ASSERT_TRUE(answerMessageBox(box, "OK"));
+             ASSERT_TRUE(waitUntil([this] { return IsWindowEnabled(window) != FALSE; },
+                                   inputTimeoutMs));
+         }, "Bravo"},
+        {"a click, then another program in front", [this, &other](HeldKey &flipper) {
+             ASSERT_TRUE(clickWindow(pictureIn(frames()[2])));
+             ASSERT_TRUE(waitUntil([this] { return labelText() == "Charlie"; }, inputTimeoutMs));
+             ASSERT_TRUE(bringToFront(other.window, inputTimeoutMs));
+             flipper.release();
+         }, "Charlie"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startShell());
+        ASSERT_TRUE(focusPictures());
+        pressKey(VK_RIGHT);
+        ASSERT_TRUE(waitUntil([this] { return labelText() == "Bravo"; }, inputTimeoutMs));
+        {
+            HeldKey flipper(VK_LSHIFT);
+            c.letGoElsewhere(flipper);
+        }
+        ASSERT_TRUE(bringToFront(window, inputTimeoutMs));
+        SendMessageA(window, WM_NULL, 0, 0);
+        EXPECT_EQ(labelText(), c.selected);
+        pressKey(VK_LSHIFT);
+        EXPECT_TRUE(waitUntil([&] { return labelText() != c.selected; }, inputTimeoutMs))
+            << "the first press of Left Shift back in the window did nothing";
+        endShell();
+    }
+}
+
 // Input made without a scan code (on-screen keyboards, key mappers) gives a Shift whose side is
 // unknown: it steps neither way, held or let go, counts as another key for a flipper held
 // meanwhile, and leaves the flippers and Shift+Tab as they were. Wine fills in a missing scan

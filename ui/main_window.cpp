@@ -7,6 +7,7 @@
 #include "shell/shell_handover.h"
 #include "ui/attract_mode.h"
 #include "ui/background_window.h"
+#include "ui/cabinet_keys.h"
 #include "ui/controller_input.h"
 #include "ui/layout.h"
 #include "ui/shell_font.h"
@@ -251,8 +252,16 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND:
         return 1;
     case WM_SHOWWINDOW:
-    case WM_ENABLE:
         restartIdleCount();
+        break;
+    case WM_ENABLE:
+        if (!wParam)
+            forgetHeldShifts();
+        restartIdleCount();
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            forgetHeldShifts();
         break;
     case WM_ACTIVATEAPP:
         onActivateApp(wParam);
