@@ -150,10 +150,12 @@ LRESULT onPaint(HWND window)
     return 1;
 }
 
+/* The shell in front again counts the idle time anew, as when it is shown. */
 void onActivateApp(WPARAM activated)
 {
     if (!activated)
         return;
+    restartIdleCount();
     for (int i = 0; i < tableCount; ++i) {
         invalidateTableWindow(tableEntries[i].frameWindow);
         invalidateTableWindow(tableEntries[i].pictureWindow);
