@@ -151,17 +151,24 @@ protected:
         setRegString(subkey, "Table Exe", exe);
         setRegDword(subkey, "Table Id", (DWORD)(n + 1));
     }
+    // A table whose program is missing, and the table program copied to `fileName` (id 2,
+    // subkey "Rights 1"); its path.
+    std::string addTablesCopying(const std::string &fileName)
+    {
+        addTable(0, "C:\\no such folder\\first.exe");
+        std::string exe = copyTableProgram(fileName);
+        addTable(1, exe);
+        return exe;
+    }
     bool shown() const { return IsWindowVisible(shell.window) != FALSE; }
     std::string label() const { return windowText(childrenOf(shell.window)[0]); }
 };
 
 TEST_F(RightsStartFromWindow, DeclinedGoesBackToTheWindowAndAgainStarts)
 {
-    const std::string exe = copyTableProgram("rights window.exe");
+    const std::string exe = addTablesCopying("rights window.exe");
     const std::string log = freshTableLogPath("rights_window");
     ScopedEnvironment logFile("PINBALL_TABLE_LOG", log);
-    addTable(0, "C:\\no such folder\\first.exe");
-    addTable(1, exe);
     ASSERT_TRUE(shell.start());
     ASSERT_TRUE(bringToFront(shell.window, 5000));
     failNextStartForRights();
@@ -192,11 +199,9 @@ TEST_F(RightsStartFromWindow, DeclinedGoesBackToTheWindowAndAgainStarts)
 // its program is gone.
 TEST_F(RightsStartFromWindow, DeclinedInRestartModeLeavesTheWindowWhereTheCallersTableStarts)
 {
-    const std::string exe = copyTableProgram("rights restart.exe");
+    const std::string exe = addTablesCopying("rights restart.exe");
     const std::string log = freshTableLogPath("rights_restart");
     ScopedEnvironment logFile("PINBALL_TABLE_LOG", log);
-    addTable(0, "C:\\no such folder\\first.exe");
-    addTable(1, exe);
     setRegString("", "Last Table Played", "Rights 1");
     TableProgram caller;
     ASSERT_TRUE(caller.start(copyTableProgram("rights caller.exe"), "",

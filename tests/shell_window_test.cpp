@@ -170,6 +170,21 @@ protected:
         }
     }
 
+    // Starts the shell and selects Bravo from the keyboard, the pictures having the focus.
+    ::testing::AssertionResult startWithBravoSelected()
+    {
+        ::testing::AssertionResult started = startShell();
+        if (!started)
+            return started;
+        ::testing::AssertionResult pictures = focusPictures();
+        if (!pictures)
+            return pictures;
+        pressKey(VK_RIGHT);
+        if (!waitUntil([this] { return labelText() == "Bravo"; }, inputTimeoutMs))
+            return ::testing::AssertionFailure() << "\"" << labelText() << "\" is selected";
+        return ::testing::AssertionSuccess();
+    }
+
     // Keys pressed in turn, and the table selected after them.
     struct KeyStep {
         std::vector<WORD> keys;
@@ -465,13 +480,9 @@ protected:
 
     ::testing::AssertionResult startWithFocusOn(const Focus &where)
     {
-        ::testing::AssertionResult started = startShell();
-        if (!started)
-            return started;
-        ::testing::AssertionResult pictures = focusPictures();
-        if (!pictures)
-            return pictures;
-        pressKey(VK_RIGHT);
+        ::testing::AssertionResult selected = startWithBravoSelected();
+        if (!selected)
+            return selected;
         for (int i = 0; i < where.tabs; ++i)
             pressKey(VK_TAB);
         HWND expected[] = {background(), okButton(), cancelButton()};
@@ -605,10 +616,7 @@ TEST_F(ShellChoice, ClickOrKeyCancelsAHeldFlipperUntilLetGo)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(startShell());
-        ASSERT_TRUE(focusPictures());
-        pressKey(VK_RIGHT);
-        ASSERT_TRUE(waitUntil([this] { return labelText() == "Bravo"; }, inputTimeoutMs));
+        ASSERT_TRUE(startWithBravoSelected());
         HeldKey flipper(VK_LSHIFT);
         ASSERT_TRUE(c.interrupt());
         EXPECT_TRUE(waitUntil([&] { return labelText() == c.selected; }, inputTimeoutMs));
@@ -657,10 +665,7 @@ TEST_F(ShellChoice, FlipperLetGoOutsideTheWindowStepsAtItsNextPress)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(startShell());
-        ASSERT_TRUE(focusPictures());
-        pressKey(VK_RIGHT);
-        ASSERT_TRUE(waitUntil([this] { return labelText() == "Bravo"; }, inputTimeoutMs));
+        ASSERT_TRUE(startWithBravoSelected());
         {
             HeldKey flipper(VK_LSHIFT);
             c.letGoElsewhere(flipper);
