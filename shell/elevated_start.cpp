@@ -2,6 +2,8 @@
 
 #include "common/src/answering_wait.h"
 #include "common/src/memory.h"
+#include "settings/string_table.h"
+#include "shell/globals.h"
 #include "shell/program_start.h"
 
 namespace {
@@ -41,6 +43,22 @@ void waitForFirstInput(HANDLE process)
         waitAnswering(NULL, idlePollMs);
 }
 
+/* Windows brings its prompt for the rights to the front only when the window that owns it is
+   the foreground window; with none, or one behind others, the prompt only flashes in the
+   taskbar while the shell waits for it. A table starts while the shell shows no window (its
+   window is hidden once the player chose, restart mode has none): the prompt's owner is a
+   speck of the shell's own in the middle of the screen, brought to the front. NULL when it
+   cannot be made. */
+HWND makePromptOwner()
+{
+    int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    HWND owner = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", loadString(IDS_TITLE),
+                                 WS_POPUP | WS_VISIBLE, x, y, 1, 1, NULL, NULL, appInstance, NULL);
+    if (owner != NULL)
+        SetForegroundWindow(owner);
+    return owner;
+}
+
 } // namespace
 
 ElevatedStart startAskingForRights(const char *command, DWORD *error)
@@ -59,9 +77,14 @@ ElevatedStart startAskingForRights(const char *command, DWORD *error)
     info.lpParameters = arguments;
     info.lpDirectory = folderLength > 0 && folderLength < sizeof folder ? folder : NULL;
     info.nShow = SW_SHOW;
-    if (!startProgramThroughShell(&info)) {
-        *error = GetLastError();
-        return *error == ERROR_CANCELLED ? elevatedDeclined : elevatedFailed;
+    info.hwnd = makePromptOwner();
+    BOOL started = startProgramThroughShell(&info);
+    DWORD reason = GetLastError();
+    if (info.hwnd != NULL)
+        DestroyWindow(info.hwnd);
+    if (!started) {
+        *error = reason;
+        return reason == ERROR_CANCELLED ? elevatedDeclined : elevatedFailed;
     }
     if (info.hProcess != NULL) {
         waitForFirstInput(info.hProcess);

@@ -24,6 +24,14 @@ StepOutcome endRestart(char *exePath, char *tableKey)
     return runEnds;
 }
 
+/* Shell mode runs instead: the buffers are given back, the settings store stays. */
+StepOutcome leaveToShellMode(char *exePath, char *tableKey)
+{
+    memoryfree(tableKey);
+    memoryfree(exePath);
+    return runGoesOn;
+}
+
 /* Where the table is started from, asked as the window asks: its recorded path while the file
    is there, else its disc in another drive than the one the path names. Without memory for the
    label it is started where it was. */
@@ -51,16 +59,18 @@ StepOutcome runRestartMode(void)
     if (!tableKey)
         return endRestart(exePath, NULL);
     readSettingString(NULL, "Last Table Played", tableKey, "", textBufferSize);
-    if (!tableKey[0]) {
-        memoryfree(tableKey);
-        memoryfree(exePath);
-        return runGoesOn;
-    }
+    if (!tableKey[0])
+        return leaveToShellMode(exePath, tableKey);
     readSettingString(tableKey, "Table Exe", exePath, "", textBufferSize);
     if (exePath[0])
         locateLastTable(tableKey, exePath);
-    if (exePath[0] && runTable(exePath) == tableStarted)
+    TableStart start = exePath[0] ? runTable(exePath) : tableNotStarted;
+    if (start == tableStarted)
         waitWhileMessageQueued(restartWaitMs);
+    /* The caller is closed already: a player who would not let the table run still has the
+       shell's window to choose from, as when no table is recorded. */
+    if (start == tableStartDeclined)
+        return leaveToShellMode(exePath, tableKey);
     return endRestart(exePath, tableKey);
 }
 

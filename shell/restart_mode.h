@@ -7,7 +7,8 @@
 const unsigned int restartWaitMs = 5000;
 
 /* Runs the table played last again without showing the shell. runEnds when the process is to
-   end, with status 0; runGoesOn when no table is recorded and shell mode must run. */
+   end, with status 0; runGoesOn when shell mode must run: no table is recorded, or the player
+   declined to let one that asks for administrator rights run. */
 StepOutcome runRestartMode(void);
 
 /* Returns once the thread's queue holds no message, or after limitMs; removes no message. */

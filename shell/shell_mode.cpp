@@ -67,9 +67,6 @@ void showWindowAfterMovie()
         playMovie(&logoMovie, 1);
 }
 
-/* Set once the caller was asked to end: from then on no table of the run is its own. */
-int callerClosed = 0;
-
 /* The caller goes on when its own table was chosen again. 1 when the player declined to let
    a table that asks for administrator rights run: the shell then goes back to its window. */
 int runConfirmedTable()
@@ -78,7 +75,6 @@ int runConfirmedTable()
     if (table == NULL || (!callerClosed && table->tableId == (int)preselectTableId))
         return 0;
     closeCaller();
-    callerClosed = 1;
     return runTable(confirmedTable.startPath) == tableStartDeclined;
 }
 
@@ -131,7 +127,6 @@ int runShellMode(void)
     startControllerPolling(mainWindow);
     startCabinetKeys();
     startAttractMode();
-    callerClosed = 0;
     showWindowAfterMovie();
     runMainLoop();
     // A run ended while the movie still played leaves neither its alias nor its window.

@@ -155,6 +155,7 @@ int runMode(const char *commandLine)
 int runShell(HINSTANCE instance, const char *commandLine)
 {
     appInstance = instance;
+    callerClosed = 0;
     /* An empty CD drive must fail back to the shell, which asks for the disc itself, instead
        of raising the system's own box. */
     SetErrorMode(SEM_FAILCRITICALERRORS);

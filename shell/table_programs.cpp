@@ -5,6 +5,7 @@
 #include "shell/names.h"
 
 UINT tableMessage = 0;
+int callerClosed = 0;
 
 namespace {
 
@@ -62,6 +63,7 @@ void closeCaller(void)
 {
     if (!callerWindow)
         return;
+    callerClosed = 1;
     DWORD start = GetTickCount();
     HANDLE process = openCallerProcess();
     /* A caller busy with the request (saving inside its handler, or after answering) holds

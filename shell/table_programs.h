@@ -17,6 +17,9 @@ int notifyTableProgram(TableNotification mode);
    with it), at most callerCloseTimeoutMs in all; does not wait for a caller whose window was
    already hung (not taking its messages) when it was asked. */
 void closeCaller(void);
+/* 1 once closeCaller asked a caller to end, at start-up (restart) or after the loop: from then
+   on no table of the run is its own, and the caller's table too must be started. */
+extern int callerClosed;
 
 const unsigned int callerCloseTimeoutMs = 30000;
 

@@ -201,12 +201,54 @@ TEST_F(AttractMode, NotWhileABoxIsOpen)
     EXPECT_TRUE(staysAt(tableName(1)));
     ASSERT_TRUE(answerMessageBox(box, "OK"));
     ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(shell.window) != FALSE; }, answerTimeoutMs));
+    // Wine activates no window of the shell when the box goes: attract mode waits for the
+    // window in front, as after a player's click on it.
+    ASSERT_TRUE(bringToFront(shell.window, answerTimeoutMs));
     // Enabled before it is told so: once the shell's thread answers again, it has been told.
     SendMessageTimeoutA(shell.window, WM_NULL, 0, 0, SMTO_NORMAL, answerTimeoutMs, NULL);
     idle(defaultIdleMs - 1);
     EXPECT_TRUE(staysAt(tableName(1)));
     idle(1);
     EXPECT_TRUE(shows(tableName(2)));
+}
+
+// Wine keeps one execution state for the whole process, where Windows keeps one a thread: the
+// test reads the shell thread's from its own. Reading it sets it, so it is put back.
+EXECUTION_STATE executionState()
+{
+    EXECUTION_STATE state = SetThreadExecutionState(ES_CONTINUOUS);
+    SetThreadExecutionState(state);
+    return state;
+}
+
+// Only in front: behind another program the idle time passes without it, back in front it is
+// counted afresh, and a program that comes to the front ends it as input does, the selection
+// and the keep-awake request as they were before.
+TEST_F(AttractMode, OnlyWhileTheWindowIsInFront)
+{
+    addTables(3);
+    setRegDword("", "Attract Keep Awake", 1);
+    SetThreadExecutionState(ES_CONTINUOUS);
+    OtherWindow other;
+    ASSERT_NE(other.window, (HWND)NULL);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(clickWindow(picture(1)));
+    ASSERT_TRUE(shows(tableName(1)));
+    ASSERT_TRUE(bringToFront(other.window, answerTimeoutMs));
+    idle(10 * defaultIdleMs);
+    EXPECT_TRUE(staysAt(tableName(1))) << "it began behind another program";
+    ASSERT_TRUE(bringToFront(shell.window, answerTimeoutMs));
+    SendMessageTimeoutA(shell.window, WM_NULL, 0, 0, SMTO_NORMAL, answerTimeoutMs, NULL);
+    idle(defaultIdleMs - 1);
+    EXPECT_TRUE(staysAt(tableName(1))) << "the idle time is counted from the return to the front";
+    idle(1);
+    ASSERT_TRUE(shows(tableName(2)));
+    ASSERT_NE(executionState(), (EXECUTION_STATE)ES_CONTINUOUS);
+    ASSERT_TRUE(bringToFront(other.window, answerTimeoutMs));
+    EXPECT_TRUE(shows(tableName(1))) << "it went on behind another program";
+    EXPECT_EQ(executionState(), (EXECUTION_STATE)ES_CONTINUOUS);
+    EXPECT_TRUE(noMessageBoxFor(GetCurrentProcessId(), quietMs));
+    EXPECT_FALSE(shell.ended());
 }
 
 // The player's idle time: off, the range's ends, a hand-made value outside it brought to the
@@ -233,15 +275,6 @@ TEST_F(AttractMode, IdleTimeIsThePlayers)
         }
         shell.end();
     }
-}
-
-// Wine keeps one execution state for the whole process, where Windows keeps one a thread: the
-// test reads the shell thread's from its own. Reading it sets it, so it is put back.
-EXECUTION_STATE executionState()
-{
-    EXECUTION_STATE state = SetThreadExecutionState(ES_CONTINUOUS);
-    SetThreadExecutionState(state);
-    return state;
 }
 
 // Asked to, it keeps the display and the machine awake while it runs, and only then; else it

@@ -72,6 +72,8 @@ TEST_F(RightsStart, TableThatNeedsRightsIsStartedAgainAskingThePlayer)
     EXPECT_EQ(asked[0].parameters, "-nomovie");
     EXPECT_EQ(asked[0].directory, currentFolder());
     EXPECT_EQ(asked[0].show, SW_SHOW);
+    EXPECT_TRUE(asked[0].ownerInFront) << "the prompt's owner is a window in front";
+    EXPECT_FALSE(IsWindow(asked[0].owner)) << "and it is gone once the prompt was answered";
     EXPECT_EQ(startLines(log), plain) << "started for real, as WinExec started it";
     EXPECT_TRUE(endStartedTableProgram(logTimeoutMs));
     EXPECT_EQ(winExecStarts(), 2);
@@ -149,23 +151,31 @@ protected:
         setRegString(subkey, "Table Exe", exe);
         setRegDword(subkey, "Table Id", (DWORD)(n + 1));
     }
+    // A table whose program is missing, and the table program copied to `fileName` (id 2,
+    // subkey "Rights 1"); its path.
+    std::string addTablesCopying(const std::string &fileName)
+    {
+        addTable(0, "C:\\no such folder\\first.exe");
+        std::string exe = copyTableProgram(fileName);
+        addTable(1, exe);
+        return exe;
+    }
     bool shown() const { return IsWindowVisible(shell.window) != FALSE; }
     std::string label() const { return windowText(childrenOf(shell.window)[0]); }
 };
 
 TEST_F(RightsStartFromWindow, DeclinedGoesBackToTheWindowAndAgainStarts)
 {
-    const std::string exe = copyTableProgram("rights window.exe");
+    const std::string exe = addTablesCopying("rights window.exe");
     const std::string log = freshTableLogPath("rights_window");
     ScopedEnvironment logFile("PINBALL_TABLE_LOG", log);
-    addTable(0, "C:\\no such folder\\first.exe");
-    addTable(1, exe);
     ASSERT_TRUE(shell.start());
     ASSERT_TRUE(bringToFront(shell.window, 5000));
     failNextStartForRights();
     answerAskingStarts(ERROR_CANCELLED);
     ASSERT_TRUE(doubleClickWindow(tableEntries[1].pictureWindow));
     ASSERT_TRUE(waitUntil([&] { return askingStarts().size() == 1; }, logTimeoutMs));
+    EXPECT_TRUE(askingStarts()[0].ownerInFront) << "the window is hidden: an owner of its own";
     ASSERT_TRUE(waitUntil([&] { return shown(); }, logTimeoutMs)) << "back to the window";
     EXPECT_FALSE(shell.ended());
     EXPECT_EQ(label(), "Rights 1") << "the table chosen is still selected";
@@ -184,22 +194,61 @@ TEST_F(RightsStartFromWindow, DeclinedGoesBackToTheWindowAndAgainStarts)
     EXPECT_TRUE(endStartedTableProgram(logTimeoutMs));
 }
 
-// pinballcat check names the tables that will ask: by their manifest, or by the player's
-// "run as administrator"; the others not.
+// "restart" closes the caller at once. A player who then declines to let the table played last
+// run has the window, with the caller's table preselected; choosing that table starts it, since
+// its program is gone.
+TEST_F(RightsStartFromWindow, DeclinedInRestartModeLeavesTheWindowWhereTheCallersTableStarts)
+{
+    const std::string exe = addTablesCopying("rights restart.exe");
+    const std::string log = freshTableLogPath("rights_restart");
+    ScopedEnvironment logFile("PINBALL_TABLE_LOG", log);
+    setRegString("", "Last Table Played", "Rights 1");
+    TableProgram caller;
+    ASSERT_TRUE(caller.start(copyTableProgram("rights caller.exe"), "",
+                             freshTableLogPath("rights_caller")));
+    failNextStartForRights();
+    answerAskingStarts(ERROR_CANCELLED);
+    ASSERT_TRUE(shell.start(callerWords(caller.window) + " tid=2 restart"))
+        << "declined, the run goes on in the window";
+    EXPECT_TRUE(caller.process.waitForExit(logTimeoutMs, nullptr)) << "the caller was closed";
+    ASSERT_EQ(askingStarts().size(), 1u);
+    EXPECT_TRUE(askingStarts()[0].ownerInFront) << "restart mode has no window: one of its own";
+    EXPECT_TRUE(waitUntil([&] { return label() == "Rights 1"; }, logTimeoutMs))
+        << "the caller's table is preselected, \"" << label() << "\" is";
+    EXPECT_TRUE(tableLogLines(log).empty());
+
+    answerAskingStarts(0);
+    ASSERT_TRUE(bringToFront(shell.window, 5000));
+    ASSERT_TRUE(doubleClickWindow(tableEntries[1].pictureWindow));
+    ASSERT_TRUE(shell.waitForEnd(logTimeoutMs));
+    EXPECT_EQ(shell.exitCode, 0);
+    std::string start;
+    EXPECT_TRUE(waitForTableLogLine(log, "start ", logTimeoutMs, &start))
+        << "the caller's own table was not started";
+    EXPECT_EQ(start, "start \"" + exe + "\" -nomovie");
+    EXPECT_TRUE(endStartedTableProgram(logTimeoutMs));
+}
+
+// pinballcat check names the tables that will ask: by their manifest (also one that asks for
+// the highest rights the player has, a level in a comment not counting), or by the player's "run
+// as administrator"; the others not. It says that such a table takes no message from a shell
+// without those rights.
 TEST(RightsCheck, CheckNamesTheTablesThatWillAsk)
 {
     RegistrySandbox sandbox;
     const std::string manifest =
         copyTableProgram("asks_rights.exe", testDirectory() + "tableprog_asks_rights.exe");
     const std::string layered = copyTableProgram("run_as_admin.exe");
+    const std::string highest =
+        copyTableProgram("asks_highest.exe", testDirectory() + "tableprog_asks_highest.exe");
     const std::string plain = copyTableProgram("plain_rights.exe");
     const char layersKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
     const std::string layers = "~ RUNASADMIN 256COLOR";
     ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, layersKey, layered.c_str(), REG_SZ, layers.c_str(),
                               (DWORD)layers.size() + 1),
               ERROR_SUCCESS);
-    const std::string exes[] = {manifest, layered, plain};
-    for (int i = 0; i < 3; ++i) {
+    const std::string exes[] = {manifest, layered, highest, plain};
+    for (int i = 0; i < 4; ++i) {
         std::string subkey = "Checked " + std::to_string(i);
         setRegString("", ("Table" + std::to_string(i)).c_str(), subkey);
         setRegString(subkey, "Table Name", subkey);
@@ -209,13 +258,18 @@ TEST(RightsCheck, CheckNamesTheTablesThatWillAsk)
     ASSERT_TRUE(runConsoleProgram("\"" + buildDirectory() + "pinballcat.exe\" check", 20000, &run));
     RegDeleteKeyValueA(HKEY_CURRENT_USER, layersKey, layered.c_str());
     EXPECT_EQ(run.status, 0u) << run.output;
-    const std::string asks = ": Windows asks the player to allow it at every start";
+    const std::string asks = " to allow it at every start; with those rights it takes no message "
+                             "from a shell that runs without them (tableMessage, WM_QUIT) unless "
+                             "it allows them with ChangeWindowMessageFilterEx;";
     const std::string lines[] = {
         "ok    Table0 Checked 0: executable found; needs administrator rights (its manifest "
-        "asks for them)" + asks + ";",
+        "asks for them): Windows asks the player" + asks,
         "ok    Table1 Checked 1: executable found; needs administrator rights (RUNASADMIN is "
-        "among its compatibility settings)" + asks + ";",
-        "ok    Table2 Checked 2: executable found;",
+        "among its compatibility settings): Windows asks the player" + asks,
+        "ok    Table2 Checked 2: executable found; needs administrator rights when the player is "
+        "an administrator (its manifest asks for the highest rights the player has): Windows "
+        "asks such a player" + asks,
+        "ok    Table3 Checked 3: executable found;",
     };
     for (const std::string &line : lines)
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;

@@ -170,6 +170,21 @@ protected:
         }
     }
 
+    // Starts the shell and selects Bravo from the keyboard, the pictures having the focus.
+    ::testing::AssertionResult startWithBravoSelected()
+    {
+        ::testing::AssertionResult started = startShell();
+        if (!started)
+            return started;
+        ::testing::AssertionResult pictures = focusPictures();
+        if (!pictures)
+            return pictures;
+        pressKey(VK_RIGHT);
+        if (!waitUntil([this] { return labelText() == "Bravo"; }, inputTimeoutMs))
+            return ::testing::AssertionFailure() << "\"" << labelText() << "\" is selected";
+        return ::testing::AssertionSuccess();
+    }
+
     // Keys pressed in turn, and the table selected after them.
     struct KeyStep {
         std::vector<WORD> keys;
@@ -465,13 +480,9 @@ protected:
 
     ::testing::AssertionResult startWithFocusOn(const Focus &where)
     {
-        ::testing::AssertionResult started = startShell();
-        if (!started)
-            return started;
-        ::testing::AssertionResult pictures = focusPictures();
-        if (!pictures)
-            return pictures;
-        pressKey(VK_RIGHT);
+        ::testing::AssertionResult selected = startWithBravoSelected();
+        if (!selected)
+            return selected;
         for (int i = 0; i < where.tabs; ++i)
             pressKey(VK_TAB);
         HWND expected[] = {background(), okButton(), cancelButton()};
@@ -605,10 +616,7 @@ TEST_F(ShellChoice, ClickOrKeyCancelsAHeldFlipperUntilLetGo)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(startShell());
-        ASSERT_TRUE(focusPictures());
-        pressKey(VK_RIGHT);
-        ASSERT_TRUE(waitUntil([this] { return labelText() == "Bravo"; }, inputTimeoutMs));
+        ASSERT_TRUE(startWithBravoSelected());
         HeldKey flipper(VK_LSHIFT);
         ASSERT_TRUE(c.interrupt());
         EXPECT_TRUE(waitUntil([&] { return labelText() == c.selected; }, inputTimeoutMs));
@@ -621,6 +629,53 @@ TEST_F(ShellChoice, ClickOrKeyCancelsAHeldFlipperUntilLetGo)
         pressKey(VK_LSHIFT);
         EXPECT_TRUE(waitUntil([&] { return labelText() != c.selected; }, inputTimeoutMs))
             << "let go, the next press of Left Shift did nothing";
+        endShell();
+    }
+}
+
+// A flipper cancelled while held, whose release then goes elsewhere: to a box of the shell, or
+// to another program brought in front. Back in the window, the next press of it steps.
+TEST_F(ShellChoice, FlipperLetGoOutsideTheWindowStepsAtItsNextPress)
+{
+    addTable("Alpha", "C:\\no such folder\\alpha.exe");
+    addTable("Bravo", "C:\\no such folder\\bravo.exe");
+    addTable("Charlie", "C:\\no such folder\\charlie.exe");
+    OtherWindow other;
+    ASSERT_NE(other.window, (HWND)NULL);
+    struct Case {
+        const char *what;
+        std::function<void(HeldKey &)> letGoElsewhere;
+        const char *selected;
+    } cases[] = {
+        {"1 opens a box", [this](HeldKey &flipper) {
+             pressKey('1');
+             MessageBoxContent box;
+             ASSERT_TRUE(waitForMessageBox(shell->id(), 10000, &box));
+             flipper.release();
+             ASSERT_TRUE(answerMessageBox(box, "OK"));
+             ASSERT_TRUE(waitUntil([this] { return IsWindowEnabled(window) != FALSE; },
+                                   inputTimeoutMs));
+         }, "Bravo"},
+        {"a click, then another program in front", [this, &other](HeldKey &flipper) {
+             ASSERT_TRUE(clickWindow(pictureIn(frames()[2])));
+             ASSERT_TRUE(waitUntil([this] { return labelText() == "Charlie"; }, inputTimeoutMs));
+             ASSERT_TRUE(bringToFront(other.window, inputTimeoutMs));
+             flipper.release();
+         }, "Charlie"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startWithBravoSelected());
+        {
+            HeldKey flipper(VK_LSHIFT);
+            c.letGoElsewhere(flipper);
+        }
+        ASSERT_TRUE(bringToFront(window, inputTimeoutMs));
+        SendMessageA(window, WM_NULL, 0, 0);
+        EXPECT_EQ(labelText(), c.selected);
+        pressKey(VK_LSHIFT);
+        EXPECT_TRUE(waitUntil([&] { return labelText() != c.selected; }, inputTimeoutMs))
+            << "the first press of Left Shift back in the window did nothing";
         endShell();
     }
 }

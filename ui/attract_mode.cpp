@@ -67,6 +67,13 @@ bool isInput(const MSG *message)
     return isKey(message->message) || isMouse(message->message);
 }
 
+/* Only the window in front is watched by the player: behind another program it would change
+   a selection nobody sees, and keep the machine awake for a program nobody uses. */
+bool shellInFront()
+{
+    return shellTakesInput() && GetForegroundWindow() == mainWindow;
+}
+
 bool focusInShell(HWND focus)
 {
     return focus != NULL && (focus == mainWindow || IsChild(mainWindow, focus));
@@ -159,13 +166,13 @@ DWORD runAttractMode(void)
         DWORD idle = now - attract.idleSince;
         if (idle < attract.idleMs)
             return attract.idleMs - idle;
-        /* Shown again or enabled, the window counts the idle time anew. */
-        if (!shellTakesInput())
+        /* Shown again, enabled or in front, the window counts the idle time anew. */
+        if (!shellInFront())
             return INFINITE;
         begin(now);
         return stepIntervalMs;
     }
-    if (!shellTakesInput()) {
+    if (!shellInFront()) {
         end();
         return INFINITE;
     }

@@ -8,7 +8,8 @@
    round the catalogue, the label and the flashing frame following it. The first input of any
    kind ends it and does nothing else: the selection and the focus are as they were before it
    began. It never starts a table nor ends the run, and runs only while the window takes
-   input (shown, no box open). It keeps time by the tick clock, in the main loop's own wait:
+   input (shown, no box open) and is the foreground window: another program in front ends
+   it as input does. It keeps time by the tick clock, in the main loop's own wait:
    no timer of its own fires while the player uses the window. */
 
 /* Reads the player's settings and starts counting the idle time; at the start of a run. */
@@ -27,8 +28,8 @@ int attractModeTakesMessage(const MSG *message);
 /* A game controller was pressed or moved: as attractModeTakesMessage. */
 int attractModeTakesControllerInput(void);
 
-/* The idle time is counted again from now: the window takes input again, shown or enabled
-   after a box. */
+/* The idle time is counted again from now: the window takes input again, shown, enabled
+   after a box or back in front. */
 void restartIdleCount(void);
 
 #endif

@@ -129,6 +129,12 @@ int handleCabinetKey(const MSG *message)
     return 0;
 }
 
+void forgetHeldShifts(void)
+{
+    pendingShift = 0;
+    cancelledShift = 0;
+}
+
 void startCabinetKeys(void)
 {
     boxKeysFilter = SetWindowsHookExA(WH_MSGFILTER, filterBoxKeys, NULL, GetCurrentThreadId());

@@ -15,6 +15,10 @@
    and must go no further. */
 int handleCabinetKey(const MSG *message);
 
+/* The window lost activation or was disabled (a box, another program in front): the key-ups of
+   Shifts held now go elsewhere, so none of them is remembered as held. */
+void forgetHeldShifts(void);
+
 /* The boxes' own message loop takes their keys: a message filter of this thread sees them,
    from startCabinetKeys until stopCabinetKeys. */
 void startCabinetKeys(void);

@@ -7,6 +7,7 @@
 #include "shell/shell_handover.h"
 #include "ui/attract_mode.h"
 #include "ui/background_window.h"
+#include "ui/cabinet_keys.h"
 #include "ui/controller_input.h"
 #include "ui/layout.h"
 #include "ui/shell_font.h"
@@ -155,10 +156,12 @@ LRESULT onPaint(HWND window)
     return 1;
 }
 
+/* The shell in front again counts the idle time anew, as when it is shown. */
 void onActivateApp(WPARAM activated)
 {
     if (!activated)
         return;
+    restartIdleCount();
     for (int i = 0; i < tableCount; ++i) {
         invalidateTableWindow(tableEntries[i].frameWindow);
         invalidateTableWindow(tableEntries[i].pictureWindow);
@@ -258,8 +261,16 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_ERASEBKGND:
         return 1;
     case WM_SHOWWINDOW:
-    case WM_ENABLE:
         restartIdleCount();
+        break;
+    case WM_ENABLE:
+        if (!wParam)
+            forgetHeldShifts();
+        restartIdleCount();
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            forgetHeldShifts();
         break;
     case WM_ACTIVATEAPP:
         onActivateApp(wParam);

@@ -47,6 +47,18 @@ bool pressButtonAt(HWND window, POINT at, DWORD downFlag, DWORD upFlag)
     return true;
 }
 
+OtherWindow::OtherWindow()
+    : window(CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL, NULL,
+                             NULL, NULL))
+{
+}
+
+OtherWindow::~OtherWindow()
+{
+    if (window != NULL)
+        DestroyWindow(window);
+}
+
 bool bringToFront(HWND window, DWORD timeoutMs)
 {
     SetForegroundWindow(window);

@@ -27,6 +27,16 @@ bool doubleClickWindow(HWND window);
 // The window that has the keyboard focus in the thread that owns `window`.
 HWND focusOf(HWND window);
 
+// A small top-level window of the test's own in the screen's top left corner, for the test to
+// bring in front of the shell as another program would come; destroyed when it goes.
+struct OtherWindow {
+    HWND window;
+    OtherWindow();
+    ~OtherWindow();
+    OtherWindow(const OtherWindow &) = delete;
+    OtherWindow &operator=(const OtherWindow &) = delete;
+};
+
 // Polls `condition` every few milliseconds until it holds; false when timeoutMs passed first.
 bool waitUntil(const std::function<bool()> &condition, DWORD timeoutMs);
 

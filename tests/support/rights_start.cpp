@@ -1,11 +1,14 @@
 #include "tests/support/rights_start.h"
 
-#include "shell/elevated_start.h"
 #include "shell/program_start.h"
 
 #include <mutex>
 
 namespace {
+
+/* ERROR_ELEVATION_REQUIRED as Windows documents and sets it: written out here, not taken from
+   the shell, so that a wrong number in the shell cannot pass. */
+const DWORD documentedElevationRequired = 740;
 
 std::mutex guard;
 bool failNext = false;
@@ -16,6 +19,14 @@ std::vector<AskingStart> asked;
 std::string text(const char *value)
 {
     return value != NULL ? value : "";
+}
+
+bool ownWindowInFront(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return window != NULL && process == GetCurrentProcessId() && IsWindowVisible(window) &&
+           GetForegroundWindow() == window;
 }
 
 }
@@ -61,7 +72,7 @@ UINT startProgram(const char *command)
         ++winExecCount;
         if (failNext) {
             failNext = false;
-            SetLastError(elevationRequiredError);
+            SetLastError(documentedElevationRequired);
             return ERROR_BAD_FORMAT;
         }
     }
@@ -74,7 +85,8 @@ BOOL startProgramThroughShell(SHELLEXECUTEINFOA *info)
     {
         std::lock_guard<std::mutex> lock(guard);
         asked.push_back({text(info->lpVerb), text(info->lpFile), text(info->lpParameters),
-                         text(info->lpDirectory), info->nShow});
+                         text(info->lpDirectory), info->nShow, info->hwnd,
+                         ownWindowInFront(info->hwnd)});
         answer = askingAnswer;
     }
     if (answer != 0) {

@@ -18,6 +18,11 @@ struct AskingStart {
     std::string parameters;
     std::string directory;
     int show = 0;
+    // The window that owns the system's prompt, and whether, as the start was asked for, it
+    // was a shown window of this process and the foreground window: only then does the prompt
+    // come up in front.
+    HWND owner = NULL;
+    bool ownerInFront = false;
 };
 
 // The next WinExec fails with ERROR_ELEVATION_REQUIRED (740); the ones after it start.

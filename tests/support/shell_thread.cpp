@@ -13,23 +13,25 @@ namespace {
 const DWORD windowTimeoutMs = 10000;
 }
 
-void ShellThread::run()
+void ShellThread::run(const std::string &commandLine)
 {
     resetCatalogue();
+    callerWindow = NULL;
+    preselectTableId = 0;
     currentSelection = NULL;
     confirmedTable.table = NULL;
     finished = false;
-    thread = std::thread([this] {
-        exitCode = runShell(GetModuleHandleA(NULL), "");
+    thread = std::thread([this, commandLine] {
+        exitCode = runShell(GetModuleHandleA(NULL), commandLine.c_str());
         releaseSettings();
         finished = true;
     });
 }
 
-::testing::AssertionResult ShellThread::start()
+::testing::AssertionResult ShellThread::start(const std::string &commandLine)
 {
     playLogoMovie = 0;
-    run();
+    run(commandLine);
     window = waitForWindow(shellClassName, GetCurrentProcessId(), windowTimeoutMs);
     if (window == NULL)
         return ::testing::AssertionFailure() << "the shell showed no window";

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 // The shell run in this process on a thread of its own, from nothing as a new process would
@@ -18,10 +19,10 @@ public:
     ShellThread(const ShellThread &) = delete;
     ShellThread &operator=(const ShellThread &) = delete;
 
-    // Runs the shell without the logo movie and waits for its window.
-    ::testing::AssertionResult start();
+    // Runs the shell with `commandLine`, without the logo movie, and waits for its window.
+    ::testing::AssertionResult start(const std::string &commandLine = "");
     // Runs the shell and waits for nothing: the movie plays first when playLogoMovie says so.
-    void run();
+    void run(const std::string &commandLine = "");
     void end();
     // Waits until the run is over by itself.
     ::testing::AssertionResult waitForEnd(DWORD timeoutMs);
