@@ -61,8 +61,24 @@ OtherWindow::~OtherWindow()
 
 bool bringToFront(HWND window, DWORD timeoutMs)
 {
-    SetForegroundWindow(window);
-    return waitUntil([window] { return GetForegroundWindow() == window; }, timeoutMs);
+    // Wine hears from the X server that the window before lost the focus a moment later, and may
+    // then take the foreground away again: the window must stay in front for a while.
+    const DWORD steadyMs = 100;
+    DWORD start = GetTickCount(), inFrontSince = 0;
+    bool inFront = false;
+    while (GetTickCount() - start <= timeoutMs) {
+        if (GetForegroundWindow() != window) {
+            SetForegroundWindow(window);
+            inFront = false;
+        } else if (!inFront) {
+            inFront = true;
+            inFrontSince = GetTickCount();
+        } else if (GetTickCount() - inFrontSince >= steadyMs) {
+            return true;
+        }
+        Sleep(5);
+    }
+    return false;
 }
 
 void pressKey(WORD key, WORD modifier)

@@ -8,7 +8,8 @@
 // Real keyboard and mouse input, delivered by the system as a player's would be: to the
 // foreground window's focus, or to the window under the pointer.
 
-// Makes `window` the foreground window; false when it did not become so within timeoutMs.
+// Makes `window` the foreground window and waits until it stays so; false when it did not
+// within timeoutMs.
 bool bringToFront(HWND window, DWORD timeoutMs);
 // Presses and releases `key`, holding `modifier` (a virtual key, 0 for none) meanwhile.
 void pressKey(WORD key, WORD modifier = 0);
