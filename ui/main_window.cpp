@@ -8,6 +8,7 @@
 #include "ui/attract_mode.h"
 #include "ui/background_window.h"
 #include "ui/controller_input.h"
+#include "ui/frame_flash.h"
 #include "ui/layout.h"
 #include "ui/shell_font.h"
 #include "ui/shell_state.h"
@@ -92,6 +93,7 @@ bool createControls()
 bool onCreate(HWND window)
 {
     mainWindow = window;
+    readAnimationSetting();
     buildShellPalette(window);
     if (!createControls()) {
         destroyShellWindows(0);
@@ -256,6 +258,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         break;
     case WM_ACTIVATEAPP:
         onActivateApp(wParam);
+        break;
+    case WM_SETTINGCHANGE:
+        readAnimationSetting();
         break;
     case WM_DISPLAYCHANGE:
         onDisplayChange(window);

@@ -57,7 +57,8 @@ bool onFrameCreate(HWND frame, LPARAM createParameters)
 {
     TableEntry *entry = keepEntry(frame, createParameters);
     const ShellLayout &l = shellLayout;
-    entry->pictureWindow = CreateWindowExA(0, pictureClassName, "", WS_CHILD | WS_VISIBLE,
+    // Screen readers name a window by its text.
+    entry->pictureWindow = CreateWindowExA(0, pictureClassName, entry->name, WS_CHILD | WS_VISIBLE,
                                            l.frameBorder, l.frameBorder, l.pictureWidth,
                                            l.pictureHeight, frame, NULL, appInstance, entry);
     return entry->pictureWindow != NULL;
@@ -89,11 +90,13 @@ void onPicturePaint(HWND window, const TableEntry *entry)
     EndPaint(window, &paint);
 }
 
+/* The table first: a screen reader then hears only the table clicked, as the pictures take the
+   focus, not first the one selected before. */
 void onPictureClick(TableEntry *entry)
 {
     clearDefaultButtons();
-    SetFocus(backgroundWindow);
     selectTable(entry);
+    SetFocus(backgroundWindow);
 }
 
 /* The first click of the double-click has selected the table already. */

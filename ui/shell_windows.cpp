@@ -3,6 +3,7 @@
 #include "settings/catalogue.h"
 #include "shell/globals.h"
 #include "shell/table_launch.h"
+#include "ui/background_window.h"
 #include "ui/shell_state.h"
 
 namespace {
@@ -45,6 +46,14 @@ void selectTable(TableEntry *entry)
     invalidateTableWindow(entry->frameWindow);
     SetWindowTextA(nameLabel, entry->name);
     EnableWindow(okButton, TRUE);
+    announceSelection();
+}
+
+void announceSelection(void)
+{
+    if (backgroundHasFocus && currentSelection != NULL && currentSelection->pictureWindow != NULL)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, currentSelection->pictureWindow, OBJID_CLIENT,
+                       CHILDID_SELF);
 }
 
 void clearSelection(void)
@@ -63,16 +72,14 @@ void stepSelection(int step)
         selectTable(&tableEntries[position]);
 }
 
+/* The step comes before the focus, so that a screen reader hears only the table stepped to as
+   the pictures take the focus. */
 void stepSelectionFromAnywhere(int step)
 {
-    if (GetFocus() != backgroundWindow) {
-        bool hadSelection = currentSelection != NULL;
+    if (GetFocus() != backgroundWindow)
         clearDefaultButtons();
-        SetFocus(backgroundWindow);
-        if (!hadSelection)
-            return;
-    }
     stepSelection(step);
+    SetFocus(backgroundWindow);
 }
 
 void showShellWindow(void)
@@ -83,8 +90,8 @@ void showShellWindow(void)
         if (tableEntries[i].tableId != (int)preselectTableId)
             continue;
         clearDefaultButtons();
-        SetFocus(backgroundWindow);
         selectTable(&tableEntries[i]);
+        SetFocus(backgroundWindow);
     }
 }
 
