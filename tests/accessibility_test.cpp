@@ -3,11 +3,8 @@
 #include "settings/catalogue.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/input.h"
-#include "tests/support/registry_sandbox.h"
 #include "tests/support/scripted_controller.h"
-#include "tests/support/shell_session.h"
-#include "tests/support/shell_thread.h"
-#include "tests/support/stepped_clock.h"
+#include "tests/support/stepped_shell.h"
 #include "ui/layout.h"
 
 #include <atomic>
@@ -24,17 +21,11 @@
 
 namespace {
 
-const DWORD answerTimeoutMs = 3000;
 /* How long events still being delivered may take to arrive after the shell has acted. */
 const DWORD settleMs = 200;
 const DWORD defaultIdleMs = 120000;
 const DWORD attractStepMs = 4000;
 const ControllerReading atRest = {32767, 32767, restingHat, 0};
-
-std::string tableName(int i)
-{
-    return "Table " + std::to_string(i + 1);
-}
 
 ControllerReading hat(DWORD pov)
 {
@@ -147,47 +138,8 @@ private:
     BOOL saved = TRUE;
 };
 
-class Accessibility : public ::testing::Test {
+class Accessibility : public SteppedShell {
 protected:
-    RegistrySandbox sandbox;
-    ShellThread shell;
-    int tables = 0;
-
-    void SetUp() override
-    {
-        removeScriptedController();
-        setSteppedClock(100000);
-    }
-    void TearDown() override
-    {
-        shell.end();
-        removeScriptedController();
-    }
-
-    // Tables whose programs are nowhere, all with the placeholder picture.
-    void addTables(int count)
-    {
-        for (int i = 0; i < count; ++i, ++tables) {
-            std::string subkey = "Access " + std::to_string(tables);
-            setRegString("", ("Table" + std::to_string(tables)).c_str(), subkey);
-            setRegString(subkey, "Table Name", tableName(tables));
-            setRegString(subkey, "Table Exe", "C:\\no such folder\\table" + std::to_string(i) + ".exe");
-        }
-    }
-    ::testing::AssertionResult start()
-    {
-        ::testing::AssertionResult started = shell.start();
-        if (started && !bringToFront(shell.window, answerTimeoutMs))
-            return ::testing::AssertionFailure() << "the shell's window did not come to the front";
-        return started;
-    }
-
-    HWND child(int i) const { return childrenOf(shell.window)[i]; }
-    std::string label() const { return windowText(child(0)); }
-    HWND okButton() const { return child(1); }
-    HWND background() const { return child(3); }
-    HWND picture(int table) const { return tableEntries[table].pictureWindow; }
-
     // Moves the controller's hat and lets it rest again, each seen by the shell.
     void pushHat(DWORD pov, int selected)
     {
@@ -197,13 +149,6 @@ protected:
         LONG seen = scriptedReadings();
         waitUntil([&] { return scriptedReadings() >= seen + 2; }, answerTimeoutMs);
     }
-    // Time passes without input; the shell's loop is woken to look at its clock.
-    void idle(DWORD ms)
-    {
-        advanceSteppedClock(ms);
-        PostMessageA(shell.window, WM_NULL, 0, 0);
-    }
-
     // The colours of the ring around the picture of `table`, as its frame holds them.
     std::set<COLORREF> ringColours(int table) const
     {
