@@ -193,10 +193,10 @@ protected:
 
 // Every way of moving the selection while the pictures have the focus, and the pictures taking
 // the focus, raise one focus event on the selected picture's window, named after its table.
-// Moving the focus away from the pictures raises none on a picture; moving it back to them with
-// a step names only the table the step lands on. (The system's own event for the background,
-// raised as it takes the focus, is not looked at: Wine 8 hands it to the hook after the shell's,
-// Windows before.)
+// Moving the focus away from the pictures raises none on a picture; taking it back to them with a
+// step or a click names only the table the selection lands on. (The system's own event for
+// the background, raised as it takes the focus, is not looked at: Wine 8 hands it to the hook
+// after the shell's, Windows raises it before it sends WM_SETFOCUS.)
 TEST_F(Accessibility, ScreenReaderHearsEachTableTheSelectionMovesTo)
 {
     addTables(4);
@@ -209,57 +209,54 @@ TEST_F(Accessibility, ScreenReaderHearsEachTableTheSelectionMovesTo)
         const char *what;
         std::function<void()> act;
         int selected;
-        bool onPictures;
+        std::vector<int> heard; // the tables whose pictures are announced, in order
     } moves[] = {
-        {"Tab onto the pictures", [] { pressKey(VK_TAB); }, 0, true},
-        {"Right", [] { pressKey(VK_RIGHT); }, 1, true},
-        {"Down", [] { pressKey(VK_DOWN); }, 2, true},
-        {"Left", [] { pressKey(VK_LEFT); }, 1, true},
-        {"Up", [] { pressKey(VK_UP); }, 0, true},
-        {"a click on the last picture", [&] { clickWindow(picture(3)); }, 3, true},
-        {"the left flipper", [] { pressKey(VK_LSHIFT); }, 2, true},
-        {"the right flipper", [] { pressKey(VK_RSHIFT); }, 3, true},
-        {"the controller's hat left", [&] { pushHat(27000, 2); }, 2, true},
-        {"Enter, which takes the focus to OK", [] { pressKey(VK_RETURN); }, 2, false},
-        {"the controller's hat right from OK", [&] { pushHat(9000, 3); }, 3, true},
-        {"Enter again", [] { pressKey(VK_RETURN); }, 3, false},
-        {"the left flipper from OK", [] { pressKey(VK_LSHIFT); }, 2, true},
-        {"Enter once more", [] { pressKey(VK_RETURN); }, 2, false},
-        {"a click on the first picture from OK", [&] { clickWindow(picture(0)); }, 0, true},
-        {"Enter for the last time", [] { pressKey(VK_RETURN); }, 0, false},
-        {"Tab twice, from OK round to the pictures", [] { pressKey(VK_TAB); pressKey(VK_TAB); }, 0, true},
-        {"Enter before attract mode", [] { pressKey(VK_RETURN); }, 0, false},
-        {"attract mode beginning from OK", [&] { idle(defaultIdleMs); }, 1, true},
-        {"attract mode's step", [&] { idle(attractStepMs); }, 2, true},
+        {"Tab onto the pictures", [] { pressKey(VK_TAB); }, 0, {0}},
+        {"Right", [] { pressKey(VK_RIGHT); }, 1, {1}},
+        {"Down", [] { pressKey(VK_DOWN); }, 2, {2}},
+        {"Left", [] { pressKey(VK_LEFT); }, 1, {1}},
+        {"Up", [] { pressKey(VK_UP); }, 0, {0}},
+        {"a click on the last picture", [&] { clickWindow(picture(3)); }, 3, {3}},
+        {"the left flipper", [] { pressKey(VK_LSHIFT); }, 2, {2}},
+        {"the right flipper", [] { pressKey(VK_RSHIFT); }, 3, {3}},
+        {"the controller's hat left", [&] { pushHat(27000, 2); }, 2, {2}},
+        {"Enter, which takes the focus to OK", [] { pressKey(VK_RETURN); }, 2, {}},
+        {"the controller's hat right from OK", [&] { pushHat(9000, 3); }, 3, {3}},
+        {"Enter again", [] { pressKey(VK_RETURN); }, 3, {}},
+        {"the left flipper from OK", [] { pressKey(VK_LSHIFT); }, 2, {2}},
+        {"Enter once more", [] { pressKey(VK_RETURN); }, 2, {}},
+        {"a click on the first picture from OK", [&] { clickWindow(picture(0)); }, 0, {0}},
+        {"Enter for the last time", [] { pressKey(VK_RETURN); }, 0, {}},
+        {"Tab twice, from OK round to the pictures", [] { pressKey(VK_TAB); pressKey(VK_TAB); }, 0, {0}},
+        {"Enter before attract mode", [] { pressKey(VK_RETURN); }, 0, {}},
+        {"attract mode beginning from OK", [&] { idle(defaultIdleMs); }, 1, {1}},
+        {"attract mode's step", [&] { idle(attractStepMs); }, 2, {2}},
     };
     for (const Move &move : moves) {
         SCOPED_TRACE(move.what);
-        HWND focused = move.onPictures ? background() : okButton();
-        HWND selected = picture(move.selected);
+        HWND focused = move.heard.empty() ? okButton() : background();
         events.take();
         move.act();
         ASSERT_TRUE(waitUntil([&] { return label() == tableName(move.selected) && focusOf(shell.window) == focused; },
                               answerTimeoutMs))
             << "\"" << label() << "\" selected";
-        if (move.onPictures) {
-            EXPECT_TRUE(waitUntil([&] { return events.anyOn(selected); }, answerTimeoutMs)) << "no event";
+        if (!move.heard.empty()) {
+            EXPECT_TRUE(waitUntil([&] { return events.anyOn(picture(move.selected)); }, answerTimeoutMs))
+                << "no event";
         }
         Sleep(settleMs);
-        std::vector<FocusEvent> seen = events.take();
         std::vector<FocusEvent> onPictures;
-        for (const FocusEvent &event : seen)
+        for (const FocusEvent &event : events.take())
             for (int i = 0; i < tables; i++)
                 if (event.window == picture(i))
                     onPictures.push_back(event);
-        if (!move.onPictures) {
-            EXPECT_TRUE(onPictures.empty()) << described(onPictures);
-            continue;
+        ASSERT_EQ(onPictures.size(), move.heard.size()) << described(onPictures);
+        for (size_t i = 0; i < onPictures.size(); i++) {
+            EXPECT_EQ(onPictures[i].window, picture(move.heard[i]));
+            EXPECT_EQ(onPictures[i].object, OBJID_CLIENT);
+            EXPECT_EQ(onPictures[i].child, CHILDID_SELF);
+            EXPECT_EQ(onPictures[i].text, tableName(move.heard[i]));
         }
-        ASSERT_EQ(onPictures.size(), 1u) << described(onPictures);
-        EXPECT_EQ(onPictures[0].window, selected);
-        EXPECT_EQ(onPictures[0].object, OBJID_CLIENT);
-        EXPECT_EQ(onPictures[0].child, CHILDID_SELF);
-        EXPECT_EQ(onPictures[0].text, tableName(move.selected));
     }
 }
 

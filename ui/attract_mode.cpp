@@ -88,10 +88,11 @@ void begin(DWORD now)
     attract.focusBefore = GetFocus();
     if (attract.keepAwake)
         SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
-    // The table first, so that a screen reader hears only it as the pictures take the focus.
-    selectTable(nextTable());
+    TableEntry *first = nextTable();
     if (focusInShell(attract.focusBefore))
-        SetFocus(backgroundWindow);
+        focusPicturesOn(first);
+    else
+        selectTable(first);
     attract.lastStepTick = now;
 }
 

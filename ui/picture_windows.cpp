@@ -90,13 +90,10 @@ void onPicturePaint(HWND window, const TableEntry *entry)
     EndPaint(window, &paint);
 }
 
-/* The table first: a screen reader then hears only the table clicked, as the pictures take the
-   focus, not first the one selected before. */
 void onPictureClick(TableEntry *entry)
 {
     clearDefaultButtons();
-    selectTable(entry);
-    SetFocus(backgroundWindow);
+    focusPicturesOn(entry);
 }
 
 /* The first click of the double-click has selected the table already. */

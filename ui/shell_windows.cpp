@@ -16,6 +16,20 @@ void destroyAndForget(HWND *window)
     *window = NULL;
 }
 
+/* Set while the pictures take the focus for a table about to be selected: a screen reader then
+   hears only that table, not first the one selected before. */
+int focusQuietly = 0;
+
+/* The table `step` on from the selection in catalogue order; the selection itself at both
+   ends. */
+TableEntry *steppedTable(int step)
+{
+    int position = currentSelection->position + step;
+    if (position < 0 || position >= tableCount)
+        return currentSelection;
+    return &tableEntries[position];
+}
+
 /* The frame repaints, black. */
 void forgetSelection()
 {
@@ -51,6 +65,8 @@ void selectTable(TableEntry *entry)
 
 void announceSelection(void)
 {
+    if (focusQuietly)
+        return;
     if (backgroundHasFocus && currentSelection != NULL && currentSelection->pictureWindow != NULL)
         NotifyWinEvent(EVENT_OBJECT_FOCUS, currentSelection->pictureWindow, OBJID_CLIENT,
                        CHILDID_SELF);
@@ -63,23 +79,34 @@ void clearSelection(void)
     EnableWindow(okButton, FALSE);
 }
 
+void focusPicturesOn(TableEntry *entry)
+{
+    focusQuietly = 1;
+    SetFocus(backgroundWindow);
+    focusQuietly = 0;
+    selectTable(entry);
+}
+
 void stepSelection(int step)
 {
     if (currentSelection == NULL)
         return;
-    int position = currentSelection->position + step;
-    if (position >= 0 && position < tableCount)
-        selectTable(&tableEntries[position]);
+    TableEntry *next = steppedTable(step);
+    if (next != currentSelection)
+        selectTable(next);
 }
 
-/* The step comes before the focus, so that a screen reader hears only the table stepped to as
-   the pictures take the focus. */
 void stepSelectionFromAnywhere(int step)
 {
-    if (GetFocus() != backgroundWindow)
-        clearDefaultButtons();
-    stepSelection(step);
-    SetFocus(backgroundWindow);
+    if (GetFocus() == backgroundWindow) {
+        stepSelection(step);
+        return;
+    }
+    clearDefaultButtons();
+    if (currentSelection == NULL)
+        SetFocus(backgroundWindow);
+    else
+        focusPicturesOn(steppedTable(step));
 }
 
 void showShellWindow(void)
@@ -90,8 +117,7 @@ void showShellWindow(void)
         if (tableEntries[i].tableId != (int)preselectTableId)
             continue;
         clearDefaultButtons();
-        selectTable(&tableEntries[i]);
-        SetFocus(backgroundWindow);
+        focusPicturesOn(&tableEntries[i]);
     }
 }
 

@@ -18,6 +18,9 @@ void announceSelection(void);
 /* No table selected, as before the first choice: the label empty and OK disabled. */
 void clearSelection(void);
 
+/* Gives the pictures the focus and selects `entry` there, as a click on its picture does. */
+void focusPicturesOn(TableEntry *entry);
+
 /* Moves the selection `step` tables on in catalogue order, stopping at both ends, as the arrows
    do on the pictures; nothing while no table is selected. */
 void stepSelection(int step);
