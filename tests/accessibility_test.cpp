@@ -88,7 +88,8 @@ private:
     std::mutex guard;
     std::vector<FocusEvent> events;
 
-    static void CALLBACK onEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+    static void CALLBACK onEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                                 DWORD)
     {
         FocusEvent event = {window, object, child, windowText(window)};
         std::lock_guard<std::mutex> lock(listening->guard);
@@ -227,7 +228,12 @@ TEST_F(Accessibility, ScreenReaderHearsEachTableTheSelectionMovesTo)
         {"Enter once more", [] { pressKey(VK_RETURN); }, 2, {}},
         {"a click on the first picture from OK", [&] { clickWindow(picture(0)); }, 0, {0}},
         {"Enter for the last time", [] { pressKey(VK_RETURN); }, 0, {}},
-        {"Tab twice, from OK round to the pictures", [] { pressKey(VK_TAB); pressKey(VK_TAB); }, 0, {0}},
+        {"Tab twice, from OK round to the pictures",
+         [] {
+             pressKey(VK_TAB);
+             pressKey(VK_TAB);
+         },
+         0, {0}},
         {"Enter before attract mode", [] { pressKey(VK_RETURN); }, 0, {}},
         {"attract mode beginning from OK", [&] { idle(defaultIdleMs); }, 1, {1}},
         {"attract mode's step", [&] { idle(attractStepMs); }, 2, {2}},
@@ -237,12 +243,14 @@ TEST_F(Accessibility, ScreenReaderHearsEachTableTheSelectionMovesTo)
         HWND focused = move.heard.empty() ? okButton() : background();
         events.take();
         move.act();
-        ASSERT_TRUE(waitUntil([&] { return label() == tableName(move.selected) && focusOf(shell.window) == focused; },
-                              answerTimeoutMs))
+        auto arrived = [&] {
+            return label() == tableName(move.selected) && focusOf(shell.window) == focused;
+        };
+        ASSERT_TRUE(waitUntil(arrived, answerTimeoutMs))
             << "\"" << label() << "\" selected";
         if (!move.heard.empty()) {
-            EXPECT_TRUE(waitUntil([&] { return events.anyOn(picture(move.selected)); }, answerTimeoutMs))
-                << "no event";
+            auto heard = [&] { return events.anyOn(picture(move.selected)); };
+            EXPECT_TRUE(waitUntil(heard, answerTimeoutMs)) << "no event";
         }
         Sleep(settleMs);
         std::vector<FocusEvent> onPictures;
@@ -270,8 +278,8 @@ TEST_F(Accessibility, SteadyFrameWhileAnimationsAreOff)
     addTables(2);
     ASSERT_TRUE(start());
     pressKey(VK_TAB);
-    ASSERT_TRUE(waitUntil([&] { return focusOf(shell.window) == background() && label() == tableName(0); },
-                          answerTimeoutMs));
+    auto onFirst = [&] { return focusOf(shell.window) == background() && label() == tableName(0); };
+    ASSERT_TRUE(waitUntil(onFirst, answerTimeoutMs));
     const std::set<COLORREF> yellow = {RGB(255, 255, 0)}, grey = {RGB(128, 128, 128)};
     EXPECT_TRUE(steadyIn(0, yellow)) << "at the start";
 

@@ -58,9 +58,10 @@ bool onFrameCreate(HWND frame, LPARAM createParameters)
     TableEntry *entry = keepEntry(frame, createParameters);
     const ShellLayout &l = shellLayout;
     // Screen readers name a window by its text.
-    entry->pictureWindow = CreateWindowExA(0, pictureClassName, entry->name, WS_CHILD | WS_VISIBLE,
-                                           l.frameBorder, l.frameBorder, l.pictureWidth,
-                                           l.pictureHeight, frame, NULL, appInstance, entry);
+    entry->pictureWindow = CreateWindowExA(0, pictureClassName, entry->name,
+                                           WS_CHILD | WS_VISIBLE, l.frameBorder, l.frameBorder,
+                                           l.pictureWidth, l.pictureHeight, frame, NULL,
+                                           appInstance, entry);
     return entry->pictureWindow != NULL;
 }
 

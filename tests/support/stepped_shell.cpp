@@ -34,7 +34,8 @@ void SteppedShell::addTables(int count)
     for (int i = 0; i < count; ++i, ++tables) {
         setRegString("", ("Table" + std::to_string(tables)).c_str(), subkeyOf(tables));
         setRegString(subkeyOf(tables), "Table Name", tableName(tables));
-        setRegString(subkeyOf(tables), "Table Exe", "C:\\no such folder\\table" + std::to_string(i) + ".exe");
+        setRegString(subkeyOf(tables), "Table Exe",
+                     "C:\\no such folder\\table" + std::to_string(i) + ".exe");
     }
 }
 
