@@ -11,6 +11,7 @@
 #include "tests/support/shell_window.h"
 #include "tests/support/shell_thread.h"
 #include "tests/support/stepped_clock.h"
+#include "tests/support/stepped_shell.h"
 #include "ui/shell_state.h"
 
 #include <functional>
@@ -20,72 +21,19 @@ namespace {
 
 const DWORD defaultIdleMs = 120000;
 const DWORD stepMs = 4000;
-const DWORD answerTimeoutMs = 3000;
 /* How long a test watches for something that must not happen. */
 const DWORD quietMs = 300;
 const ControllerReading atRest = {32767, 32767, restingHat, 0};
 
-std::string tableName(int i)
-{
-    return "Table " + std::to_string(i + 1);
-}
-
-// The shell run in this process with a clock that moves only when the test moves it, so that
-// two minutes without input take no time; and with the scripted controller in place of one.
-class AttractMode : public ::testing::Test {
+// The shell on a clock that the test moves, so that two minutes without input take no time.
+class AttractMode : public SteppedShell {
 protected:
-    RegistrySandbox sandbox;
-    ShellThread shell;
-    int tables = 0;
-
-    void SetUp() override
-    {
-        removeScriptedController();
-        setSteppedClock(100000);
-    }
-    void TearDown() override
-    {
-        shell.end();
-        removeScriptedController();
-    }
-
-    // Tables whose programs are nowhere: a start would say so in a box.
-    void addTables(int count)
-    {
-        for (int i = 0; i < count; ++i, ++tables) {
-            std::string subkey = "Attract " + std::to_string(tables);
-            setRegString("", ("Table" + std::to_string(tables)).c_str(), subkey);
-            setRegString(subkey, "Table Name", tableName(tables));
-            setRegString(subkey, "Table Exe", "C:\\no such folder\\table" + std::to_string(i) + ".exe");
-        }
-    }
-    ::testing::AssertionResult start()
-    {
-        ::testing::AssertionResult started = shell.start();
-        if (started && !bringToFront(shell.window, answerTimeoutMs))
-            return ::testing::AssertionFailure() << "the shell's window did not come to the front";
-        return started;
-    }
-
-    HWND child(int i) const { return childrenOf(shell.window)[i]; }
-    std::string label() const { return windowText(child(0)); }
-    HWND okButton() const { return child(1); }
-    HWND cancelButton() const { return child(2); }
-    HWND background() const { return child(3); }
-    HWND picture(int table) const { return tableEntries[table].pictureWindow; }
-
     // Puts the pointer `offset` pixels right of the centre of `window`.
     static void pointAt(HWND window, int offset = 0)
     {
         RECT area;
         GetWindowRect(window, &area);
         SetCursorPos((area.left + area.right) / 2 + offset, (area.top + area.bottom) / 2);
-    }
-    // Time passes without input; the shell's loop is woken to look at its clock.
-    void idle(DWORD ms)
-    {
-        advanceSteppedClock(ms);
-        PostMessageA(shell.window, WM_NULL, 0, 0);
     }
     ::testing::AssertionResult shows(const std::string &name) const
     {
@@ -108,7 +56,7 @@ protected:
 TEST_F(AttractMode, StepsRoundTheCatalogueAfterTheIdleTimeUntilInput)
 {
     addTables(3);
-    setRegString("", "Last Table Played", "Attract 1");
+    setRegString("", "Last Table Played", subkeyOf(1));
     ASSERT_TRUE(start());
     ASSERT_TRUE(waitUntil([&] { return focusOf(shell.window) == cancelButton(); }, answerTimeoutMs));
     // The first move that the shell sees only tells it where the pointer is.
@@ -132,7 +80,7 @@ TEST_F(AttractMode, StepsRoundTheCatalogueAfterTheIdleTimeUntilInput)
     EXPECT_EQ(focusOf(shell.window), cancelButton());
     std::string last;
     EXPECT_TRUE(getRegString("", "Last Table Played", &last));
-    EXPECT_EQ(last, "Attract 1");
+    EXPECT_EQ(last, subkeyOf(1));
     idle(defaultIdleMs - 1);
     EXPECT_TRUE(staysAt("")) << "the idle time is counted again from the input";
     EXPECT_FALSE(shell.ended());

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "shell/names.h"
+#include "tests/support/bitmap_files.h"
 #include "tests/support/cdrom.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/frame_places.h"
 #include "tests/support/input.h"
+#include "tests/support/screen_pictures.h"
 #include "tests/support/shell_session.h"
 #include "tests/support/table_program.h"
 
@@ -141,6 +143,27 @@ TEST_F(ShellWindow, FramesStandInCentredRows)
             EXPECT_TRUE(placedAt(picture, sized(3, 3, 120, 120)));
         }
         endShell();
+    }
+}
+
+// Screen readers name a window by its text: each picture's is its table's name, for a picture
+// from a file and for the placeholder alike, and the same after a display change.
+TEST_F(ShellWindow, PictureWindowsAreNamedAfterTheirTables)
+{
+    TempFile picture(bitmapFile(patternPicture(120, 120, 3)));
+    const char *names[] = {"Comet Run", "Bells & Whistles", "A name too long for one line of the picture"};
+    addTable(names[0], "C:\\tables\\comet.exe", -2, picture.path);
+    addTable(names[1], "C:\\tables\\bells.exe");
+    addTable(names[2], "C:\\tables\\long.exe");
+    ASSERT_TRUE(startShell());
+    for (bool displayChanged : {false, true}) {
+        SCOPED_TRACE(displayChanged ? "after a display change" : "at the start");
+        if (displayChanged)
+            sendDisplayChange();
+        std::vector<HWND> frames = this->frames();
+        ASSERT_EQ(frames.size(), 3u);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(windowText(pictureIn(frames[i])), names[i]);
     }
 }
 

@@ -97,8 +97,9 @@ void begin(DWORD now)
         SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
     TableEntry *first = nextTable();
     if (focusInShell(attract.focusBefore))
-        SetFocus(backgroundWindow);
-    selectTable(first);
+        focusPicturesOn(first);
+    else
+        selectTable(first);
     attract.lastStepTick = now;
 }
 

@@ -17,11 +17,14 @@ namespace {
 const int designWidth = 580;
 const int designHeight = 388;
 
+/* A screen reader follows the focus to the selected table's picture. */
 void onSetFocus()
 {
     backgroundHasFocus = 1;
     if (currentSelection == NULL && tableCount > 0)
         selectTable(&tableEntries[0]);
+    else
+        announceSelection();
 }
 
 /* The selection stays; selecting it again repaints its frame in the steady colour. */

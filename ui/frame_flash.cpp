@@ -3,6 +3,7 @@
 #include "settings/catalogue.h"
 #include "ui/background_window.h"
 #include "ui/shell_state.h"
+#include "ui/shell_windows.h"
 #include "ui/tick_clock.h"
 
 #include <stdlib.h>
@@ -12,7 +13,12 @@ namespace {
 const DWORD flashIntervalMs = 25;
 const int flashColourCount = 10;
 const int steadyGreyIndex = 12;
+/* Yellow: lit, and far from the grey of a frame whose pictures lost the focus. */
+const int steadyLitIndex = 15;
 const int blackIndex = 0;
+
+/* Windows' "Show animations in Windows" as last read. */
+int framesAnimate = 1;
 
 /* The clock's reading at the last flash. */
 DWORD lastFlashTick = 0;
@@ -28,9 +34,11 @@ COLORREF frameColour(const TableEntry *entry)
 {
     if (entry != currentSelection)
         return PALETTEINDEX(blackIndex);
-    if (backgroundHasFocus)
-        return PALETTEINDEX(rand() % flashColourCount);
-    return PALETTEINDEX(steadyGreyIndex);
+    if (!backgroundHasFocus)
+        return PALETTEINDEX(steadyGreyIndex);
+    if (!framesAnimate)
+        return PALETTEINDEX(steadyLitIndex);
+    return PALETTEINDEX(rand() % flashColourCount);
 }
 
 /* A brush that cannot be made leaves the ring as it was. */
@@ -46,7 +54,7 @@ bool fillFrame(HDC dc, const RECT *area, COLORREF colour)
 
 bool selectionFlashes()
 {
-    return currentSelection != NULL && backgroundHasFocus;
+    return currentSelection != NULL && backgroundHasFocus && framesAnimate;
 }
 
 /* 0 when a flash is due at `now`, else the ms until it is. The next flash is counted from the
@@ -90,6 +98,20 @@ void waitForMessageWhileFlashing(DWORD limitMs)
             WAIT_TIMEOUT)
             return;
     }
+}
+
+void readAnimationSetting(void)
+{
+    BOOL animate = TRUE;
+    // A system that cannot tell has the frame flash, as it always did.
+    if (!SystemParametersInfoA(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0))
+        animate = TRUE;
+    int animates = animate ? 1 : 0;
+    if (animates == framesAnimate)
+        return;
+    framesAnimate = animates;
+    if (currentSelection != NULL)
+        invalidateTableWindow(currentSelection->frameWindow);
 }
 
 void flashFrame(const TableEntry *entry)

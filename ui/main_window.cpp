@@ -9,6 +9,7 @@
 #include "ui/background_window.h"
 #include "ui/cabinet_keys.h"
 #include "ui/controller_input.h"
+#include "ui/frame_flash.h"
 #include "ui/layout.h"
 #include "ui/shell_font.h"
 #include "ui/shell_state.h"
@@ -99,6 +100,7 @@ bool onCreate(HWND window)
         const ShellLayout &l = shellLayout;
         MoveWindow(window, l.windowX, l.windowY, l.windowWidth, l.windowHeight, FALSE);
     }
+    readAnimationSetting();
     buildShellPalette(window);
     if (!createControls()) {
         destroyShellWindows(0);
@@ -274,6 +276,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         break;
     case WM_ACTIVATEAPP:
         onActivateApp(wParam);
+        break;
+    case WM_SETTINGCHANGE:
+        readAnimationSetting();
         break;
     case WM_DISPLAYCHANGE:
         onDisplayChange(window);

@@ -57,9 +57,11 @@ bool onFrameCreate(HWND frame, LPARAM createParameters)
 {
     TableEntry *entry = keepEntry(frame, createParameters);
     const ShellLayout &l = shellLayout;
-    entry->pictureWindow = CreateWindowExA(0, pictureClassName, "", WS_CHILD | WS_VISIBLE,
-                                           l.frameBorder, l.frameBorder, l.pictureWidth,
-                                           l.pictureHeight, frame, NULL, appInstance, entry);
+    // Screen readers name a window by its text.
+    entry->pictureWindow = CreateWindowExA(0, pictureClassName, entry->name,
+                                           WS_CHILD | WS_VISIBLE, l.frameBorder, l.frameBorder,
+                                           l.pictureWidth, l.pictureHeight, frame, NULL,
+                                           appInstance, entry);
     return entry->pictureWindow != NULL;
 }
 
@@ -92,8 +94,7 @@ void onPicturePaint(HWND window, const TableEntry *entry)
 void onPictureClick(TableEntry *entry)
 {
     clearDefaultButtons();
-    SetFocus(backgroundWindow);
-    selectTable(entry);
+    focusPicturesOn(entry);
 }
 
 /* The first click of the double-click has selected the table already. */

@@ -3,6 +3,7 @@
 #include "settings/catalogue.h"
 #include "shell/globals.h"
 #include "shell/table_launch.h"
+#include "ui/background_window.h"
 #include "ui/shell_state.h"
 
 namespace {
@@ -13,6 +14,20 @@ void destroyAndForget(HWND *window)
         return;
     DestroyWindow(*window);
     *window = NULL;
+}
+
+/* Set while the pictures take the focus for a table about to be selected: a screen reader then
+   hears only that table, not first the one selected before. */
+int focusQuietly = 0;
+
+/* The table `step` on from the selection in catalogue order; the selection itself at both
+   ends. */
+TableEntry *steppedTable(int step)
+{
+    int position = currentSelection->position + step;
+    if (position < 0 || position >= tableCount)
+        return currentSelection;
+    return &tableEntries[position];
 }
 
 /* The frame repaints, black. */
@@ -45,6 +60,16 @@ void selectTable(TableEntry *entry)
     invalidateTableWindow(entry->frameWindow);
     SetWindowTextA(nameLabel, entry->name);
     EnableWindow(okButton, TRUE);
+    announceSelection();
+}
+
+void announceSelection(void)
+{
+    if (focusQuietly)
+        return;
+    if (backgroundHasFocus && currentSelection != NULL && currentSelection->pictureWindow != NULL)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, currentSelection->pictureWindow, OBJID_CLIENT,
+                       CHILDID_SELF);
 }
 
 void clearSelection(void)
@@ -54,25 +79,34 @@ void clearSelection(void)
     EnableWindow(okButton, FALSE);
 }
 
+void focusPicturesOn(TableEntry *entry)
+{
+    focusQuietly = 1;
+    SetFocus(backgroundWindow);
+    focusQuietly = 0;
+    selectTable(entry);
+}
+
 void stepSelection(int step)
 {
     if (currentSelection == NULL)
         return;
-    int position = currentSelection->position + step;
-    if (position >= 0 && position < tableCount)
-        selectTable(&tableEntries[position]);
+    TableEntry *next = steppedTable(step);
+    if (next != currentSelection)
+        selectTable(next);
 }
 
 void stepSelectionFromAnywhere(int step)
 {
-    if (GetFocus() != backgroundWindow) {
-        bool hadSelection = currentSelection != NULL;
-        clearDefaultButtons();
-        SetFocus(backgroundWindow);
-        if (!hadSelection)
-            return;
+    if (GetFocus() == backgroundWindow) {
+        stepSelection(step);
+        return;
     }
-    stepSelection(step);
+    clearDefaultButtons();
+    if (currentSelection == NULL)
+        SetFocus(backgroundWindow);
+    else
+        focusPicturesOn(steppedTable(step));
 }
 
 void showShellWindow(void)
@@ -83,8 +117,7 @@ void showShellWindow(void)
         if (tableEntries[i].tableId != (int)preselectTableId)
             continue;
         clearDefaultButtons();
-        SetFocus(backgroundWindow);
-        selectTable(&tableEntries[i]);
+        focusPicturesOn(&tableEntries[i]);
     }
 }
 

@@ -7,11 +7,19 @@ struct TableEntry;
 
 /* Operations on the shell window as a whole: the selection, showing and taking down. */
 
-/* Makes `entry` the selection: both frames repaint, the label names it, OK is enabled. */
+/* Makes `entry` the selection: both frames repaint, the label names it, OK is enabled, and
+   while the pictures have the focus screen readers are told (announceSelection). */
 void selectTable(TableEntry *entry);
+
+/* While the pictures have the focus, tells screen readers that it stands on the selected
+   table's picture, which they name by its window text. */
+void announceSelection(void);
 
 /* No table selected, as before the first choice: the label empty and OK disabled. */
 void clearSelection(void);
+
+/* Gives the pictures the focus and selects `entry` there, as a click on its picture does. */
+void focusPicturesOn(TableEntry *entry);
 
 /* Moves the selection `step` tables on in catalogue order, stopping at both ends, as the arrows
    do on the pictures; nothing while no table is selected. */
