@@ -61,12 +61,16 @@ OtherWindow::~OtherWindow()
 
 bool bringToFront(HWND window, DWORD timeoutMs)
 {
-    // Wine hears from the X server that the window before lost the focus a moment later, and may
-    // then take the foreground away again: the window must stay in front for a while.
+    // Wine hears from the X server that a window of this process lost the focus only when this
+    // thread reads its messages, and then hands the foreground to the desktop: the messages are
+    // read here, and the window must stay in front for a while.
     const DWORD steadyMs = 100;
     DWORD start = GetTickCount(), inFrontSince = 0;
     bool inFront = false;
     while (GetTickCount() - start <= timeoutMs) {
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
         if (GetForegroundWindow() != window) {
             SetForegroundWindow(window);
             inFront = false;
