@@ -53,6 +53,8 @@ SIZE_T peakWorkingSet(const RunningProgram &program);
 double endProgram(RunningProgram *program);
 // Processor time of every thread of the process in 100 ns units.
 ULONGLONG threadTimes(DWORD processId);
+// The picture windows of the shell's tables, in the order of their frames.
+std::vector<HWND> tablePictures(HWND shellWindow);
 // Width of the first table's frame and the thickness of its ring; false without a frame.
 bool frameGeometry(HWND shellWindow, int *frame, int *border);
 // Selects the first table with the mouse so that its frame flashes; false when the background

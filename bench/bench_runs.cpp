@@ -45,9 +45,8 @@ HWND childOfClass(HWND parent, const char *className, const char *text = NULL)
 
 HWND firstPicture(HWND shellWindow)
 {
-    HWND background = childOfClass(shellWindow, "PinballShellBackgroundClass");
-    HWND frame = childOfClass(background, "PinballShellPictureFrameClass");
-    return childOfClass(frame, "PinballShellPictureClass");
+    std::vector<HWND> pictures = tablePictures(shellWindow);
+    return pictures.empty() ? NULL : pictures[0];
 }
 
 bool waitUntil(bool (*done)(const void *), const void *what, DWORD timeoutMs)
@@ -98,6 +97,19 @@ bool isEnabled(const void *window)
 }
 
 } // namespace
+
+std::vector<HWND> tablePictures(HWND shellWindow)
+{
+    std::vector<HWND> pictures;
+    HWND background = childOfClass(shellWindow, "PinballShellBackgroundClass");
+    for (HWND frame = childOfClass(background, "PinballShellPictureFrameClass"); frame != NULL;
+         frame = FindWindowExA(background, frame, "PinballShellPictureFrameClass", NULL)) {
+        HWND picture = childOfClass(frame, "PinballShellPictureClass");
+        if (picture != NULL)
+            pictures.push_back(picture);
+    }
+    return pictures;
+}
 
 LONGLONG counterNow()
 {

@@ -14,20 +14,6 @@ namespace {
 const DWORD paintTimeoutMs = 20000;
 const int tableCount = 12;
 
-/* The picture windows of the shell's tables, once all of them are there. */
-std::vector<HWND> pictureWindows(HWND shellWindow)
-{
-    std::vector<HWND> pictures;
-    HWND background = FindWindowExA(shellWindow, NULL, "PinballShellBackgroundClass", NULL);
-    for (HWND frame = FindWindowExA(background, NULL, "PinballShellPictureFrameClass", NULL);
-         frame != NULL; frame = FindWindowExA(background, frame, "PinballShellPictureFrameClass", NULL)) {
-        HWND picture = FindWindowExA(frame, NULL, "PinballShellPictureClass", NULL);
-        if (picture != NULL)
-            pictures.push_back(picture);
-    }
-    return pictures;
-}
-
 bool colourful(COLORREF colour)
 {
     BYTE channels[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
@@ -66,7 +52,7 @@ bool runCatalogue(const BenchPlaces &places, const std::string &picture, Picture
     if (run->visibleMs < 0)
         return false;
     std::vector<POINT> middles;
-    for (HWND window : pictureWindows(shell.window)) {
+    for (HWND window : tablePictures(shell.window)) {
         RECT area;
         GetWindowRect(window, &area);
         middles.push_back({(area.left + area.right) / 2, (area.top + area.bottom) / 2});

@@ -19,7 +19,8 @@ int showScale()
         printf("scale %d (the player's)\n", player);
         return statusDone;
     }
-    // The shell's window first stands on the primary monitor, whose DPI is the system's.
+    // The shell lays its window out for the system's DPI first, and again for its monitor's own
+    // once the window stands there, where that differs.
     int dpi = systemDpi();
     printf("scale auto: from the screen's DPI, now %d, which gives %d\n", dpi, scaleForDpi(dpi));
     return statusDone;
