@@ -12,6 +12,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import zipfile
@@ -153,15 +154,23 @@ def wait_until(condition, seconds):
 def run_shell(windows_path, case, pictures):
     """Starts the shell, checks that its window (past the intro movie) shows each table's
     picture or placeholder as shown_pictures.cpp reads them, and ends the shell."""
-    shell = subprocess.Popen([WINE_RUN, windows_path], stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    try:
-        shown = wine(SHOWN_PICTURES, *pictures)
-        case.assertEqual(shown.returncode, 0, shown.stdout + shown.stderr)
-        case.assertIsNone(shell.poll(), "the shell ended while its window was up")
-    finally:
-        wine("taskkill", "/f", "/im", "pinballshell.exe")
-        shell.wait(timeout=30)
+    # Wine's own messages about the shell say what it was doing when its window is missing.
+    with tempfile.TemporaryFile("w+") as said:
+        shell = subprocess.Popen([WINE_RUN, windows_path], stdout=subprocess.DEVNULL,
+                                 stderr=said)
+        try:
+            shown = wine(SHOWN_PICTURES, *pictures)
+            ended = shell.poll()
+            if shown.returncode != 0:
+                said.seek(0)
+                case.fail("%s%s\nthe shell %s; Wine said:\n%s" % (
+                    shown.stdout, shown.stderr,
+                    "was still running" if ended is None else "had ended with %s" % ended,
+                    said.read()[-4000:]))
+            case.assertIsNone(ended, "the shell ended while its window was up")
+        finally:
+            wine("taskkill", "/f", "/im", "pinballshell.exe")
+            shell.wait(timeout=30)
 
 
 def windows_path(unix_path):

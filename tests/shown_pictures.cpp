@@ -10,6 +10,7 @@
 // a key. Prints a line a table; status 0 when every table shows what it should, 1 when one does
 // not, 2 when no shell window with that many tables came up.
 
+#include "tests/support/dialogs.h"
 #include "tests/support/input.h"
 #include "tests/support/screen_pictures.h"
 #include "tests/support/shell_session.h"
@@ -75,6 +76,26 @@ std::vector<HWND> tableFrames(size_t count)
     return frames;
 }
 
+BOOL CALLBACK printTopLevel(HWND window, LPARAM)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    RECT place = {};
+    GetWindowRect(window, &place);
+    printf("    window %p of process %lu: %s \"%s\" %s at (%ld,%ld)-(%ld,%ld)\n", (void *)window,
+           (unsigned long)process, windowClass(window).c_str(), windowText(window).c_str(),
+           IsWindowVisible(window) ? "shown" : "hidden", place.left, place.top, place.right,
+           place.bottom);
+    return TRUE;
+}
+
+// What was on the desktop instead, so that a failure says what the shell was doing.
+void printTopLevelWindows()
+{
+    printf("  the top-level windows:\n");
+    EnumWindows(printTopLevel, 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -86,6 +107,7 @@ int main(int argc, char **argv)
     if (frames.size() != tables.size()) {
         printf("no shell window with %u tables came up (%u frames seen)\n", (unsigned)tables.size(),
                (unsigned)frames.size());
+        printTopLevelWindows();
         return 2;
     }
     int wrong = 0;
