@@ -24,8 +24,11 @@ struct BenchPlaces {
 
 // bench_setup.cpp
 bool preparePlaces(BenchPlaces *places);
-// Twelve tables that start `tableExe`, each showing `picture`.
+// Twelve tables that start `tableExe`, each showing `picture`, or table i pictures[i % size].
 bool writeCatalogue(const std::string &tableExe, const std::string &picture);
+bool writeCatalogue(const std::string &tableExe, const std::vector<std::string> &pictures);
+// Where the shell keeps the PNG, JPEG and GIF pictures it fitted, ending in a backslash.
+std::string keptPicturesFolder();
 void deleteCatalogue();
 // File size minus the raw size of the resource section; 0 when the file cannot be read.
 DWORD sizeWithoutResources(const std::string &exe);

@@ -103,6 +103,11 @@ bool preparePlaces(BenchPlaces *places)
 
 bool writeCatalogue(const std::string &tableExe, const std::string &picture)
 {
+    return writeCatalogue(tableExe, std::vector<std::string>(tableCount, picture));
+}
+
+bool writeCatalogue(const std::string &tableExe, const std::vector<std::string> &pictures)
+{
     deleteCatalogue();
     HKEY base;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, catalogueKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &base,
@@ -119,13 +124,23 @@ bool writeCatalogue(const std::string &tableExe, const std::string &picture)
             break;
         DWORD id = (DWORD)(i + 1);
         ok = setString(table, "Table Name", subkey) && setString(table, "Table Exe", tableExe) &&
-             setString(table, "Table Bitmap", picture) &&
+             setString(table, "Table Bitmap", pictures[i % pictures.size()]) &&
              RegSetValueExA(table, "Table Id", 0, REG_DWORD, (const BYTE *)&id, sizeof id) ==
                  ERROR_SUCCESS;
         RegCloseKey(table);
     }
     RegCloseKey(base);
     return ok;
+}
+
+std::string keptPicturesFolder()
+{
+    char local[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", local, sizeof local);
+    if (length == 0 || length >= sizeof local)
+        return "";
+    // The settings key without its "Software\" names the folder.
+    return std::string(local) + "\\" + (catalogueKey + 9) + "\\Pictures\\";
 }
 
 void deleteCatalogue()

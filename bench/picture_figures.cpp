@@ -2,10 +2,13 @@
 
 #include <stdio.h>
 
+#include <string>
 #include <vector>
 
-/* Catalogues of 12 tables with 1920x1080 PNG and JPEG pictures against the one of 12 small
-   bitmaps, in turns: start to the window visible, start to every picture painted, and the end.
+/* Catalogues of 12 tables with 1920x1080 PNG and JPEG pictures, a file each, against the one
+   of 12 small bitmaps, in turns: start to the window visible, start to every picture painted,
+   and the end. Each kind starts first with nothing kept, so that every picture is decoded, and
+   then again with the squares that the first start kept.
    A picture counts as painted when the middle of its square shows a colour: the square is
    black while its picture waits, and what lay on the screen before is black, white or grey. */
 
@@ -42,9 +45,9 @@ struct PictureRun {
     double closeMs;
 };
 
-bool runCatalogue(const BenchPlaces &places, const std::string &picture, PictureRun *run)
+bool runCatalogue(const BenchPlaces &places, const std::vector<std::string> &pictures, PictureRun *run)
 {
-    if (!writeCatalogue(places.stamp, picture))
+    if (!writeCatalogue(places.stamp, pictures))
         return false;
     RunningProgram shell;
     LONGLONG start = counterNow();
@@ -81,13 +84,53 @@ void addRatios(Ratios &ratios, const PictureRun &run, const PictureRun &bitmaps)
     ratios.close.push_back(run.closeMs - bitmaps.closeMs);
 }
 
-bool printRow(const char *kind, const Ratios &ratios)
+bool printRow(const char *kind, const char *start, const Ratios &ratios)
 {
     double visible = median(ratios.visible), painted = median(ratios.painted);
     bool met = visible <= 1.15 && painted <= 2.5;
-    printf("| 12 tables with 1920x1080 %s pictures | %.2f x | %.2f x | %+.1f ms | %s |\n", kind,
-           visible, painted, median(ratios.close), met ? "yes" : "**no**");
+    printf("| 12 tables with 1920x1080 %s pictures, %s | %.2f x | %.2f x | %+.1f ms | %s |\n", kind,
+           start, visible, painted, median(ratios.close), met ? "yes" : "**no**");
     return met;
+}
+
+/* Twelve copies of `picture` in the run folder, one a table, as a catalogue's files are. */
+bool copyPictures(const BenchPlaces &places, const std::string &picture, const char *extension,
+                  std::vector<std::string> *copies)
+{
+    for (int i = 1; i <= tableCount; ++i) {
+        copies->push_back(places.runDir + "photo-" + std::to_string(i) + extension);
+        if (!CopyFileA(picture.c_str(), copies->back().c_str(), FALSE))
+            return false;
+    }
+    return true;
+}
+
+/* Removes the squares the shell kept, so that its next start decodes every picture. */
+void forgetKeptPictures()
+{
+    const std::string folder = keptPicturesFolder();
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+/* A start with nothing kept, then one with what it kept. */
+struct KindRuns {
+    std::vector<std::string> pictures;
+    PictureRun first, next;
+};
+
+bool runKind(const BenchPlaces &places, KindRuns *kind)
+{
+    forgetKeptPictures();
+    return runCatalogue(places, kind->pictures, &kind->first) &&
+           runCatalogue(places, kind->pictures, &kind->next);
 }
 
 } // namespace
@@ -95,33 +138,45 @@ bool printRow(const char *kind, const Ratios &ratios)
 int measurePictures(const BenchPlaces &places, bool quick)
 {
     int turns = quick ? 3 : 11;
-    Ratios png, jpeg;
+    KindRuns png, jpeg;
+    const std::vector<std::string> bitmapPictures = {places.smallPicture};
+    if (!copyPictures(places, places.pngPicture, ".png", &png.pictures) ||
+        !copyPictures(places, places.jpegPicture, ".jpg", &jpeg.pictures)) {
+        fprintf(stderr, "bench: cannot copy the pictures into the run folder\n");
+        return 2;
+    }
+    Ratios pngFirst, pngNext, jpegFirst, jpegNext;
     std::vector<double> bitmapPainted;
-    PictureRun warm;
-    runCatalogue(places, places.pngPicture, &warm); // the file cache and the imaging component
+    PictureRun bitmaps;
+    runKind(places, &png); // the file cache and the imaging component
     for (int i = 0; i < turns; ++i) {
-        PictureRun bitmaps, pngRun, jpegRun;
-        if (!runCatalogue(places, places.smallPicture, &bitmaps) ||
-            !runCatalogue(places, places.pngPicture, &pngRun) ||
-            !runCatalogue(places, places.jpegPicture, &jpegRun)) {
+        if (!runCatalogue(places, bitmapPictures, &bitmaps) || !runKind(places, &png) ||
+            !runKind(places, &jpeg)) {
             fprintf(stderr, "bench: a shell did not paint its 12 pictures or did not end\n");
             return 2;
         }
-        addRatios(png, pngRun, bitmaps);
-        addRatios(jpeg, jpegRun, bitmaps);
+        addRatios(pngFirst, png.first, bitmaps);
+        addRatios(pngNext, png.next, bitmaps);
+        addRatios(jpegFirst, jpeg.first, bitmaps);
+        addRatios(jpegNext, jpeg.next, bitmaps);
         bitmapPainted.push_back(bitmaps.paintedMs);
         printf("<!-- pictures %d: visible, painted, end: small bitmaps %.1f, %.1f, %.1f ms; PNG "
-               "%.1f, %.1f, %.1f ms; JPEG %.1f, %.1f, %.1f ms -->\n",
-               i + 1, bitmaps.visibleMs, bitmaps.paintedMs, bitmaps.closeMs, pngRun.visibleMs,
-               pngRun.paintedMs, pngRun.closeMs, jpegRun.visibleMs, jpegRun.paintedMs,
-               jpegRun.closeMs);
+               "%.1f, %.1f, %.1f ms, kept %.1f, %.1f, %.1f ms; JPEG %.1f, %.1f, %.1f ms, kept "
+               "%.1f, %.1f, %.1f ms -->\n",
+               i + 1, bitmaps.visibleMs, bitmaps.paintedMs, bitmaps.closeMs, png.first.visibleMs,
+               png.first.paintedMs, png.first.closeMs, png.next.visibleMs, png.next.paintedMs,
+               png.next.closeMs, jpeg.first.visibleMs, jpeg.first.paintedMs, jpeg.first.closeMs,
+               jpeg.next.visibleMs, jpeg.next.paintedMs, jpeg.next.closeMs);
     }
+    forgetKeptPictures();
     printf("| catalogue, against 12 tables with 120x120 bitmaps (median of %d turns) | start to "
            "the window visible (target <= 1.15 x) | start to every picture painted (target <= "
            "2.5 x) | WM_CLOSE to the end, difference | met |\n|---|---|---|---|---|\n",
            turns);
-    bool met = printRow("PNG", png);
-    met = printRow("JPEG", jpeg) && met;
+    bool met = printRow("PNG", "first start (every picture decoded)", pngFirst);
+    met = printRow("PNG", "next start (the kept squares)", pngNext) && met;
+    met = printRow("JPEG", "first start (every picture decoded)", jpegFirst) && met;
+    met = printRow("JPEG", "next start (the kept squares)", jpegNext) && met;
     printf("\nThe 12 small bitmaps were all painted %.1f ms after the start (median).\n",
            median(bitmapPainted));
     return met ? 0 : 1;

@@ -7,6 +7,10 @@
 set(DEMO_TABLES "harbour|Harbour Lights|1" "comet|Comet Run|2" "carnival|Midnight Carnival|3")
 set(PORTABLE_FOLDER "Vantrel2Demo")
 set(SETTINGS_KEY "Software\\Corvane\\Vantrel2Demo")
+# The shell keeps the pictures it fitted under the local application data, in the folder that
+# the settings key names without its "Software\".
+string(REGEX REPLACE "^Software\\\\" "" PRODUCT_DATA "${SETTINGS_KEY}")
+string(REGEX REPLACE "\\\\[^\\]*$" "" MAKER_DATA "${PRODUCT_DATA}")
 
 # The version shown by Add/Remove Programs is the one in the executable's VERSIONINFO.
 file(STRINGS ${PROJECT_SOURCE_DIR}/resources/resource.h VERSION_LINE

@@ -2,6 +2,7 @@
 
 #include "gfx/dib_file.h"
 #include "gfx/fitted_picture.h"
+#include "gfx/kept_pictures.h"
 #include "gfx/picture_format.h"
 #include "gfx/shell_palette.h"
 #include "shell/globals.h"
@@ -55,12 +56,20 @@ HBITMAP loadPictureBitmap(HWND window, LPCSTR fileName, int realise)
     return convertPicture(window, dib, realise);
 }
 
-HBITMAP loadShownPicture(HWND window, LPCSTR fileName, int scale, int *fitted)
+HBITMAP loadShownPicture(HWND window, LPCSTR fileName, int scale, int keep, int *fitted)
 {
     *fitted = pictureFileFormat(fileName) != pictureBitmapFormat;
     if (!*fitted)
         return loadPictureBitmap(window, fileName, 1);
-    PackedDib dib = loadFittedPicture(fileName, shownPictureSide * scale);
+    const LONG side = shownPictureSide * scale;
+    KeptPicture kept = {};
+    if (keep)
+        kept = findKeptPicture(fileName, side);
+    PackedDib dib = loadKeptPicture(kept);
+    if (dib.header == NULL) {
+        dib = loadFittedPicture(fileName, side);
+        keepFittedPicture(kept, dib);
+    }
     return convertPicture(window, dib, 1);
 }
 

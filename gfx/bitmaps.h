@@ -12,8 +12,10 @@ HBITMAP loadResourceBitmap(HWND window, LPCSTR name, int realise);
 HBITMAP loadPictureBitmap(HWND window, LPCSTR fileName, int realise);
 /* A table's picture for a square of 120 times `scale` pixels, realised under ShellPalette: a
    bitmap file as loadPictureBitmap gives it, for the caller to enlarge (*fitted 0), or a PNG,
-   JPEG or GIF fitted to the whole square (*fitted 1). */
-HBITMAP loadShownPicture(HWND window, LPCSTR fileName, int scale, int *fitted);
+   JPEG or GIF fitted to the whole square (*fitted 1). With `keep` set, a square fitted before
+   is taken as it was kept, and one fitted now is kept (see kept_pictures.h); without, the
+   file alone is judged. */
+HBITMAP loadShownPicture(HWND window, LPCSTR fileName, int scale, int keep, int *fitted);
 /* Converts under `palette`, when given, selected into the DC and realised for the conversion;
    the DC's own palette is put back afterwards. */
 HBITMAP dibToBitmap(const PackedDib &dib, HPALETTE palette, UINT usage, HWND window = NULL);

@@ -119,20 +119,9 @@ PictureRefusal fitRows(Decoding &d, UINT width, UINT height, LONG side)
 
 PackedDib squareDib(const PictureFit &fit, LONG side)
 {
-    const DWORD bitsSize = dibRowBytes(side) * (DWORD)side;
-    PackedDib dib = newPackedDib(sizeof(BITMAPINFOHEADER) + bitsSize);
-    if (dib.header == NULL)
-        return refuse(pictureNoMemory);
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof header;
-    header.biWidth = side;
-    header.biHeight = side;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = bitsSize;
-    *dib.header = header;
-    writeFittedSquare(fit, (BYTE *)(dib.header + 1));
+    PackedDib dib = newFittedSquare(side);
+    if (dib.header != NULL)
+        writeFittedSquare(fit, (BYTE *)(dib.header + 1));
     return dib;
 }
 
@@ -146,6 +135,24 @@ PictureRefusal judgeStatedSize(const BYTE *data, DWORD size)
 }
 
 } // namespace
+
+PackedDib newFittedSquare(LONG side)
+{
+    const DWORD bitsSize = dibRowBytes(side) * (DWORD)side;
+    PackedDib dib = newPackedDib(sizeof(BITMAPINFOHEADER) + bitsSize);
+    if (dib.header == NULL)
+        return refuse(pictureNoMemory);
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = side;
+    header.biHeight = side;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = bitsSize;
+    *dib.header = header;
+    return dib;
+}
 
 PackedDib fitPictureData(const BYTE *data, DWORD size, LONG side)
 {

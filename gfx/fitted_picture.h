@@ -17,7 +17,11 @@ const DWORD largestPictureFile = 256u << 20;
    before this returns. */
 PackedDib fitPictureData(const BYTE *data, DWORD size, LONG side);
 
-/* The same for the file that `name` opens by openForReading's rules. */
+/* A 24-bit DIB of side by side pixels, its header written and its bits not, in a new movable
+   block; none when there is no memory for it. */
+PackedDib newFittedSquare(LONG side);
+
+/* The same as fitPictureData for the file that `name` opens by openForReading's rules. */
 PackedDib loadFittedPicture(LPCSTR name, LONG side);
 
 #endif

@@ -38,6 +38,10 @@ UNPACK_DIR = os.path.join(DRIVE_C, "Pinball Games")
 PORTABLE_DIR = os.path.join(UNPACK_DIR, "Vantrel2Demo")
 SETTINGS_KEY = r"HKCU\Software\Corvane\Vantrel2Demo"
 NEIGHBOUR_KEY = r"HKCU\Software\Corvane\Another Game"
+# Under the local application data: what the shell kept of a fitted picture, and a neighbour's.
+PRODUCT_DATA = r"Corvane\Vantrel2Demo"
+KEPT_PICTURE = PRODUCT_DATA + r"\Pictures\0123456789abcdef.fit"
+NEIGHBOUR_DATA = r"Corvane\Another Game\keep.txt"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 # Set in the Add/Remove entry by installers whose uninstaller keeps the settings when an upgrade
 # runs it; an earlier release's entry lacks it.
@@ -213,6 +217,22 @@ def remove_everything():
         shutil.rmtree(os.path.dirname(link), ignore_errors=True)
     for key in (SETTINGS_KEY, NEIGHBOUR_KEY):
         wine("reg", "delete", key, "/f")
+    shutil.rmtree(os.path.dirname(local_data_folder(PRODUCT_DATA)), ignore_errors=True)
+
+
+def local_data_folder(name):
+    """The folder of that name in the local application data of Wine's user."""
+    local = wine("cmd", "/c", "echo", "%LOCALAPPDATA%").stdout.strip()
+    return os.path.join(DRIVE_C, *local[3:].split("\\"), *name.split("\\"))
+
+
+def put_kept_pictures():
+    """What the shell keeps of fitted pictures, and a neighbour's data beside it."""
+    for name in (KEPT_PICTURE, NEIGHBOUR_DATA):
+        path = local_data_folder(name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as kept:
+            kept.write(b"kept")
 
 
 class Installer(unittest.TestCase):
@@ -267,10 +287,12 @@ class Installer(unittest.TestCase):
         # An upgrade: the same package again over the first, which uninstalls the old copy
         # first; the player's catalogue and settings stay as they were.
         self.change_catalogue()
+        put_kept_pictures()
         self.install()
         self.assertEqual(len(uninstall_entries()), 1)
         self.assertEqual(len(start_menu_links()), 4)
         self.assert_catalogue_kept(INSTALL_DIR)
+        self.assertTrue(os.path.exists(local_data_folder(KEPT_PICTURE)))
         run_shell(shell_target[0], self, PLAYERS_PICTURES)
 
         notes = os.path.join(INSTALL_DIR, "my notes.txt")
@@ -288,6 +310,8 @@ class Installer(unittest.TestCase):
         self.assertFalse(key_exists(SETTINGS_KEY))
         self.assertTrue(key_exists(NEIGHBOUR_KEY))
         self.assertFalse(key_exists(r"HKLM\Software\Corvane\Vantrel 2 Demo"))
+        self.assertFalse(os.path.exists(local_data_folder(PRODUCT_DATA)))
+        self.assertTrue(os.path.exists(local_data_folder(NEIGHBOUR_DATA)))
 
     def test_install_in_german_and_uninstall_in_either_language(self):
         """Under German the links carry German names and open what they name; the uninstaller

@@ -4,11 +4,15 @@
 #include "gfx/dib_file.h"
 #include "gfx/fitted_picture.h"
 #include "gfx/imaging_component.h"
+#include "gfx/kept_pictures.h"
 #include "gfx/picture_fit.h"
 #include "gfx/picture_size.h"
+#include "settings/settings_store.h"
 #include "tests/support/bitmap_files.h"
 #include "tests/support/input.h"
+#include "tests/support/local_data_sandbox.h"
 #include "tests/support/memory_use.h"
+#include "tests/support/registry_sandbox.h"
 #include "tests/support/screen_pictures.h"
 #include "tests/support/seeded_runs.h"
 #include "tests/support/shell_session.h"
@@ -18,6 +22,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,14 +183,14 @@ SIZE bitmapSize(HBITMAP bitmap)
 TEST(ShownPictures, AreFittedByContentWhileBitmapsKeepTheirCorner)
 {
     int fitted = -1;
-    OwnedBitmap png(loadShownPicture(NULL, picturePath("wide-png.bmp").c_str(), 2, &fitted));
+    OwnedBitmap png(loadShownPicture(NULL, picturePath("wide-png.bmp").c_str(), 2, 0, &fitted));
     ASSERT_NE(png.handle, nullptr) << "refusal " << lastPictureRefusal;
     EXPECT_EQ(fitted, 1);
     EXPECT_EQ(bitmapSize(png.handle).cx, 240);
     EXPECT_EQ(bitmapSize(png.handle).cy, 240);
 
     TempFile bitmap(bitmapFile(patternPicture(240, 120, 7)));
-    OwnedBitmap bmp(loadShownPicture(NULL, bitmap.path.c_str(), 2, &fitted));
+    OwnedBitmap bmp(loadShownPicture(NULL, bitmap.path.c_str(), 2, 0, &fitted));
     ASSERT_NE(bmp.handle, nullptr);
     EXPECT_EQ(fitted, 0);
     EXPECT_EQ(bitmapSize(bmp.handle).cx, 120);
@@ -211,7 +218,7 @@ TEST(ShownPictures, BadFilesGiveNoneAndSayWhy)
     };
     for (const auto &c : cases) {
         int fitted = -1;
-        OwnedBitmap shown(loadShownPicture(NULL, c.path.c_str(), 1, &fitted));
+        OwnedBitmap shown(loadShownPicture(NULL, c.path.c_str(), 1, 0, &fitted));
         EXPECT_EQ(shown.handle, nullptr) << c.path;
         EXPECT_EQ(lastPictureRefusal, c.refusal) << c.path;
     }
@@ -308,11 +315,11 @@ TEST(ShownPictures, DecodingFreesEachPictureBeforeTheNext)
     SIZE_T before = memoryOf().WorkingSetSize;
     ASSERT_TRUE(restartPeakWorkingSet());
     int fitted = 0;
-    OwnedBitmap first(loadShownPicture(NULL, big.c_str(), 1, &fitted));
+    OwnedBitmap first(loadShownPicture(NULL, big.c_str(), 1, 0, &fitted));
     ASSERT_NE(first.handle, nullptr) << "refusal " << lastPictureRefusal;
     SIZE_T afterOne = memoryOf().PeakWorkingSetSize;
     for (int i = 1; i < 12; i++) {
-        OwnedBitmap next(loadShownPicture(NULL, big.c_str(), 1, &fitted));
+        OwnedBitmap next(loadShownPicture(NULL, big.c_str(), 1, 0, &fitted));
         ASSERT_NE(next.handle, nullptr);
     }
     SIZE_T afterTwelve = memoryOf().PeakWorkingSetSize;
@@ -321,6 +328,135 @@ TEST(ShownPictures, DecodingFreesEachPictureBeforeTheNext)
     const SIZE_T onePicture = 6000 * 4000 * 4;
     EXPECT_LT(afterOne - before, 2 * onePicture);
     EXPECT_LT(afterTwelve - afterOne, (SIZE_T)(8 << 20));
+}
+
+// Fitted pictures kept between starts. A kept square is told from a decoded one by painting it
+// grey in its file: the grey shows while the picture's file is unchanged, and any change shows
+// the picture again.
+class KeptPictures : public ::testing::Test {
+protected:
+    LocalDataSandbox localData;
+    const Bytes widePng = fileBytes(picturePath("wide.png"));
+    const COLORREF grey = RGB(0x40, 0x40, 0x40);
+
+    void SetUp() override { setSettingsBase(shellSettingsKey); }
+    void TearDown() override { releaseSettings(); }
+
+    // The colour at (x, y) of the picture shown for `path` at `scale`; white for none.
+    COLORREF shownAt(const std::string &path, int scale, int x, int y)
+    {
+        int fitted = 0;
+        OwnedBitmap shown(loadShownPicture(NULL, path.c_str(), scale, 1, &fitted));
+        if (shown.handle == NULL)
+            return white;
+        HDC dc = CreateCompatibleDC(NULL);
+        HGDIOBJ old = SelectObject(dc, shown.handle);
+        COLORREF colour = GetPixel(dc, x, y);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return colour;
+    }
+
+    // The one kept file, or "" when there is not exactly one.
+    std::string keptFile() const
+    {
+        std::vector<std::string> files = localData.keptFiles();
+        return files.size() == 1 ? files[0] : "";
+    }
+
+    static DWORD keptSize(LONG side) { return sizeof(PictureFileState) + dibRowBytes(side) * side; }
+
+    // Paints the kept square one grey, leaving what it says of the picture's file.
+    void paintKeptGrey()
+    {
+        Bytes kept = fileBytes(keptFile());
+        ASSERT_EQ(kept.size(), keptSize(120));
+        std::fill(kept.begin() + sizeof(PictureFileState), kept.end(), (BYTE)0x40);
+        ASSERT_TRUE(writeWholeFile(keptFile(), kept.data(), kept.size()));
+    }
+};
+
+void laterWrite(const std::string &path)
+{
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, NULL, OPEN_EXISTING, 0, NULL);
+    FILETIME written;
+    GetFileTime(file, NULL, NULL, &written);
+    ULARGE_INTEGER time = {{written.dwLowDateTime, written.dwHighDateTime}};
+    time.QuadPart += 24ull * 3600 * 10000000;
+    written = {time.LowPart, time.HighPart};
+    SetFileTime(file, NULL, NULL, &written);
+    CloseHandle(file);
+}
+
+void changeKept(const std::string &path, size_t at, size_t cut)
+{
+    Bytes kept = fileBytes(path);
+    if (at < kept.size())
+        kept[at] ^= 0xff;
+    kept.resize(kept.size() - (cut < kept.size() ? cut : kept.size()));
+    writeWholeFile(path, kept.data(), kept.size());
+}
+
+TEST_F(KeptPictures, AreShownWhileThePictureIsUnchangedAndDecodedAgainAfterAnyChange)
+{
+    TempFile picture(widePng);
+    const Bytes tallJpeg = fileBytes(picturePath("tall.jpg"));
+    const size_t none = (size_t)-1;
+    const struct {
+        const char *change;
+        int scale;
+        std::function<void(const std::string &kept)> make;
+        POINT spot;
+        COLORREF colour;
+    } cases[] = {
+        {"none", 1, [](const std::string &) {}, {20, 60}, grey},
+        {"a later write", 1, [&](const std::string &) { laterWrite(picture.path); }, {20, 60}, red},
+        {"other content", 1,
+         [&](const std::string &) { writeWholeFile(picture.path, tallJpeg.data(), tallJpeg.size()); }, {60, 60},
+         green},
+        {"another side", 2, [](const std::string &) {}, {40, 120}, red},
+        {"a kept file cut short", 1, [&](const std::string &kept) { changeKept(kept, none, 1); }, {20, 60}, red},
+        {"a kept file of another version", 1, [&](const std::string &kept) { changeKept(kept, 6, 0); }, {20, 60},
+         red},
+        {"an empty kept file", 1, [&](const std::string &kept) { changeKept(kept, none, keptSize(120)); }, {20, 60},
+         red},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_TRUE(writeWholeFile(picture.path, widePng.data(), widePng.size()));
+        EXPECT_TRUE(closeTo(shownAt(picture.path, 1, 20, 60), red, 0));
+        ASSERT_NO_FATAL_FAILURE(paintKeptGrey());
+        ASSERT_TRUE(closeTo(shownAt(picture.path, 1, 20, 60), grey, 0)) << "the kept square was not used";
+        c.make(keptFile());
+        COLORREF shown = shownAt(picture.path, c.scale, c.spot.x, c.spot.y);
+        EXPECT_TRUE(closeTo(shown, c.colour, 4)) << colourText(shown) << ", want " << colourText(c.colour);
+        ASSERT_FALSE(keptFile().empty()) << localData.keptFiles().size() << " kept files";
+        EXPECT_EQ(fileBytes(keptFile()).size(), keptSize(120 * c.scale));
+    }
+}
+
+// Bitmaps are read as they are; where no folder can be made, pictures still show.
+TEST_F(KeptPictures, NothingIsKeptOfBitmapsOrWhereNoFolderCanBeMade)
+{
+    TempFile picture(widePng);
+    TempFile bitmap(bitmapFile(patternPicture(120, 120, 4)));
+    int fitted = 0;
+    OwnedBitmap shownBitmap(loadShownPicture(NULL, bitmap.path.c_str(), 1, 1, &fitted));
+    EXPECT_NE(shownBitmap.handle, nullptr);
+    EXPECT_TRUE(localData.keptFiles().empty());
+
+    // A file where the folder of pictures would be.
+    std::string blocked = localData.picturesFolder();
+    blocked.pop_back();
+    const std::string product = blocked.substr(0, blocked.rfind('\\'));
+    CreateDirectoryA(product.substr(0, product.rfind('\\')).c_str(), NULL);
+    CreateDirectoryA(product.c_str(), NULL);
+    ASSERT_TRUE(writeWholeFile(blocked, "x", 1));
+    EXPECT_TRUE(closeTo(shownAt(picture.path, 1, 20, 60), red, 0));
+    EXPECT_TRUE(localData.keptFiles().empty());
+
+    SetEnvironmentVariableA("LOCALAPPDATA", NULL);
+    EXPECT_TRUE(closeTo(shownAt(picture.path, 1, 20, 60), red, 0));
 }
 
 // Mutated PNG, JPEG and GIF files, decoded in this process: each gives a square or none, in
@@ -512,14 +648,35 @@ TEST_F(PicturesOnScreen, BitmapsAloneDoNotLoadTheImagingComponent)
     EXPECT_FALSE(shellHasModule("windowscodecs.dll"));
 }
 
+// The next start shows the pictures the first one fitted without decoding them again.
+TEST_F(PicturesOnScreen, TheNextStartShowsKeptPicturesWithoutTheImagingComponent)
+{
+    addTable("Wide", "C:\\Tables\\wide.exe", 1, picturePath("wide.png"));
+    const std::vector<Spot> wide = {{20, 60, red}, {100, 60, blue}, {60, 20, black}};
+    for (const char *start : {"first", "next"}) {
+        SCOPED_TRACE(start);
+        pictures.clear();
+        ASSERT_NO_FATAL_FAILURE(this->start());
+        EXPECT_TRUE(showsSpots(0, wide, 0));
+        EXPECT_EQ(shellHasModule("windowscodecs.dll"), start[0] == 'f');
+        endShell();
+    }
+    EXPECT_EQ(localData.keptFiles().size(), 1u);
+}
+
 // Large pictures are decoded after the window shows, one at a time, and a click between two of
 // them is answered at once, not after the last.
 TEST_F(PicturesOnScreen, TheWindowComesFirstAndAnswersWhileLargePicturesAreDecoded)
 {
     const int count = 6;
-    for (int i = 0; i < count; ++i)
+    // A file each, as a catalogue has: one picture is decoded once and then kept.
+    const Bytes big = fileBytes(picturePath("big.png"));
+    std::vector<std::unique_ptr<TempFile>> files;
+    for (int i = 0; i < count; ++i) {
+        files.push_back(std::make_unique<TempFile>(big));
         addTable("Big " + std::to_string(i), "C:\\Tables\\big" + std::to_string(i) + ".exe", i + 1,
-                 picturePath("big.png"));
+                 files.back()->path);
+    }
     ASSERT_NO_FATAL_FAILURE(start());
     auto painted = [&](int table) { return captureWindow(pictures[table]).at(60, 60) != black; };
     EXPECT_FALSE(painted(count - 1)) << "every picture was decoded before the window showed";

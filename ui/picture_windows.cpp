@@ -112,7 +112,7 @@ void showTablePicture(HWND window, TableEntry &entry, const char *path)
     if (windowDC == NULL)
         return;
     int fitted = 0;
-    entry.pictureBitmap = loadShownPicture(window, path, layoutScale, &fitted);
+    entry.pictureBitmap = loadShownPicture(window, path, layoutScale, 1, &fitted);
     bool placeholder = entry.pictureBitmap == NULL;
     if (placeholder)
         entry.pictureBitmap = loadResourceBitmap(

@@ -5,30 +5,6 @@
 
 #include <windows.h>
 
-namespace {
-
-void removeContents(const std::string &folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string name = found.cFileName;
-        if (name == "." || name == ".." || name == ".windows-label")
-            continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            removeContents(folder + name + "\\");
-            RemoveDirectoryA((folder + name).c_str());
-        } else {
-            DeleteFileA((folder + name).c_str());
-        }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-} // namespace
-
 std::string discFolder(char drive)
 {
     char unixPath[MAX_PATH] = "";
@@ -55,5 +31,5 @@ bool putTableProgramOnDisc(const std::string &name, char drive)
 
 void emptyDisc(char drive)
 {
-    removeContents(discFolder(drive));
+    removeFolderContents(discFolder(drive), ".windows-label");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "tests/support/local_data_sandbox.h"
 #include "tests/support/process.h"
 #include "tests/support/registry_sandbox.h"
 
@@ -16,6 +17,7 @@
 class ShellSession : public ::testing::Test {
 protected:
     RegistrySandbox sandbox;
+    LocalDataSandbox localData;
     std::unique_ptr<ChildProcess> shell;
     HWND window = NULL;
     int tables = 0;

@@ -99,7 +99,7 @@ const char *checkPicture(const TableEntry &table, std::string *text)
     char found[textBufferSize];
     const char *path = locateTableFile(&table, tablePicture, NULL, found) ? found : table.bitmapPath;
     int fitted = 0;
-    HBITMAP picture = loadShownPicture(NULL, path, 1, &fitted);
+    HBITMAP picture = loadShownPicture(NULL, path, 1, 0, &fitted);
     if (picture) {
         DeleteObject(picture);
         if (lstrcmpA(path, table.bitmapPath) == 0)
