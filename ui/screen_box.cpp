@@ -32,12 +32,8 @@ LRESULT CALLBACK placeBox(int code, WPARAM wParam, LPARAM lParam)
 
 int showScreenBox(const char *text, const char *caption, UINT flags)
 {
-    HMONITOR chosen = chosenMonitor();
-    MONITORINFO info;
-    info.cbSize = sizeof info;
-    if (chosen == NULL || !GetMonitorInfoA(chosen, &info))
+    if (!monitorAreas(chosenMonitor(), NULL, &boxArea))
         return MessageBoxA(NULL, text, caption, flags);
-    boxArea = info.rcWork;
     placedBox = NULL;
     boxHook = SetWindowsHookExA(WH_CBT, placeBox, NULL, GetCurrentThreadId());
     int answer = MessageBoxA(NULL, text, caption, flags);

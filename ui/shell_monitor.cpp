@@ -65,14 +65,21 @@ HMONITOR shellMonitor(void)
     return MonitorFromWindow(NULL, MONITOR_DEFAULTTOPRIMARY);
 }
 
-void fullScreenArea(RECT *area)
+int monitorAreas(HMONITOR monitor, RECT *area, RECT *workArea)
 {
     MONITORINFO info;
     info.cbSize = sizeof info;
-    HMONITOR chosen = chosenMonitor();
-    if (chosen != NULL && GetMonitorInfoA(chosen, &info)) {
+    if (monitor == NULL || !GetMonitorInfoA(monitor, &info))
+        return 0;
+    if (area != NULL)
         *area = info.rcMonitor;
-        return;
-    }
-    GetWindowRect(GetDesktopWindow(), area);
+    if (workArea != NULL)
+        *workArea = info.rcWork;
+    return 1;
+}
+
+void fullScreenArea(RECT *area)
+{
+    if (!monitorAreas(chosenMonitor(), area, NULL))
+        GetWindowRect(GetDesktopWindow(), area);
 }

@@ -24,6 +24,9 @@ int listMonitors(MonitorEntry *entries, int most);
 int readChosenScreen(char *device);
 /* The chosen monitor while it is connected; NULL without a choice or when it is gone. */
 HMONITOR chosenMonitor(void);
+/* The whole area and the work area of `monitor`, each when asked for; 0 for NULL or a monitor
+   that is gone, the areas then untouched. */
+int monitorAreas(HMONITOR monitor, RECT *area, RECT *workArea);
 /* The chosen monitor, else the primary one. */
 HMONITOR shellMonitor(void);
 /* What a full-screen window covers: the chosen monitor, else the desktop window (the primary

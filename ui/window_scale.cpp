@@ -58,12 +58,7 @@ int readPlayerScale(void)
 
 void readMonitorArea(HMONITOR monitor, ScreenPlace *place)
 {
-    MONITORINFO info;
-    info.cbSize = sizeof info;
-    if (monitor != NULL && GetMonitorInfoA(monitor, &info)) {
-        place->monitor = info.rcMonitor;
-        place->workArea = info.rcWork;
-    } else {
+    if (!monitorAreas(monitor, &place->monitor, &place->workArea)) {
         place->monitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         place->workArea = place->monitor;
     }
