@@ -167,14 +167,26 @@ def run_shell(windows_path, case, pictures):
             ended = shell.poll()
             if shown.returncode != 0:
                 said.seek(0)
-                case.fail("%s%s\nthe shell %s; Wine said:\n%s" % (
+                case.fail("%s%s\nthe shell %s; Wine said:\n%s\n%s" % (
                     shown.stdout, shown.stderr,
                     "was still running" if ended is None else "had ended with %s" % ended,
-                    said.read()[-4000:]))
+                    said.read()[-4000:], what_is_there()))
             case.assertIsNone(ended, "the shell ended while its window was up")
         finally:
             wine("taskkill", "/f", "/im", "pinballshell.exe")
             shell.wait(timeout=30)
+
+
+def what_is_there():
+    """The installed folders, the Add/Remove entries, the settings and the Windows programs
+    running (as the system lists Wine's processes), for a failure to say what it found."""
+    folders = {folder: sorted(os.listdir(folder)) for folder in (INSTALL_DIR, MOVED_DIR)
+               if os.path.isdir(folder)}
+    return "folders: %s\nentries: %s\nsettings:\n%s\nprograms:\n%s" % (
+        folders, uninstall_entries(), wine("reg", "query", SETTINGS_KEY, "/s").stdout,
+        "\n".join(line for line in subprocess.run(["ps", "-eo", "pid,args"], capture_output=True,
+                                                   text=True).stdout.splitlines()
+                  if ".exe" in line.lower()))
 
 
 def windows_path(unix_path):
@@ -244,7 +256,9 @@ class Installer(unittest.TestCase):
 
     def install(self, *words, language=None):
         result = wine(package(".exe"), "/S", *words, timeout=INSTALL_TIMEOUT, language=language)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        if result.returncode != 0:
+            self.fail("the installer ended with %d: %s\n%s" % (result.returncode, result.stderr,
+                                                             what_is_there()))
 
     def change_catalogue(self):
         """What a player does to the catalogue: adds a table of theirs on the CD in drive E:,
