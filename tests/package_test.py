@@ -6,6 +6,7 @@ catalogue file.
 
 usage: package_test.py ROOT BUILD
 """
+import functools
 import os
 import re
 import shutil
@@ -232,10 +233,16 @@ def remove_everything():
     shutil.rmtree(os.path.dirname(local_data_folder(PRODUCT_DATA)), ignore_errors=True)
 
 
+@functools.lru_cache(maxsize=None)
+def local_app_data():
+    """The local application data folder of Wine's user, which stays what the prefix made."""
+    local = wine("cmd", "/c", "echo", "%LOCALAPPDATA%").stdout.strip()
+    return os.path.join(DRIVE_C, *local[3:].split("\\"))
+
+
 def local_data_folder(name):
     """The folder of that name in the local application data of Wine's user."""
-    local = wine("cmd", "/c", "echo", "%LOCALAPPDATA%").stdout.strip()
-    return os.path.join(DRIVE_C, *local[3:].split("\\"), *name.split("\\"))
+    return os.path.join(local_app_data(), *name.split("\\"))
 
 
 def put_kept_pictures():

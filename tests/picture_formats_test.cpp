@@ -9,6 +9,7 @@
 #include "gfx/picture_size.h"
 #include "settings/settings_store.h"
 #include "tests/support/bitmap_files.h"
+#include "tests/support/dib_blocks.h"
 #include "tests/support/input.h"
 #include "tests/support/local_data_sandbox.h"
 #include "tests/support/memory_use.h"
@@ -159,17 +160,6 @@ TEST(FittedPlace, KeepsProportionsAndCentres)
         EXPECT_EQ(place.height, c.place.height) << c.width << " by " << c.height;
     }
 }
-
-// A device bitmap owned by the test.
-struct OwnedBitmap {
-    HBITMAP handle;
-    explicit OwnedBitmap(HBITMAP bitmap) : handle(bitmap) {}
-    ~OwnedBitmap()
-    {
-        if (handle != NULL)
-            DeleteObject(handle);
-    }
-};
 
 SIZE bitmapSize(HBITMAP bitmap)
 {

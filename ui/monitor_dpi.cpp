@@ -32,9 +32,10 @@ int dpiOfMonitor(HMONITOR monitor)
     DpiForMonitorFunction forMonitor =
         shcore != NULL ? libraryFunction<DpiForMonitorFunction>(shcore, "GetDpiForMonitor") : NULL;
     UINT x = 0, y = 0;
-    if (forMonitor == NULL || forMonitor(monitor, effectiveDpi, &x, &y) != S_OK)
-        return 0;
-    return (int)x;
+    bool known = forMonitor != NULL && forMonitor(monitor, effectiveDpi, &x, &y) == S_OK;
+    if (shcore != NULL)
+        FreeLibrary(shcore);
+    return known ? (int)x : 0;
 }
 
 int metricForDpi(int index, int dpi)

@@ -33,9 +33,9 @@ struct ScreenPlace {
 /* The whole area and the work area of `monitor`; the primary screen's size where the system
    cannot tell. */
 void readMonitorArea(HMONITOR monitor, ScreenPlace *place);
-/* The monitor of `window`, or the shell's own (see shell_monitor) when there is no window yet. The DPI is the
-   window's own where the system tells it, else `dpiOfSystem` (systemDpi's, which the
-   caller has at hand). */
+/* The monitor of `window`, or the shell's own (see shell_monitor) when there is no window
+   yet. The DPI is the window's own where the system tells it, else `dpiOfSystem` (systemDpi's,
+   which the caller has at hand). */
 ScreenPlace screenPlaceOf(HWND window, int dpiOfSystem);
 
 #endif
