@@ -4,6 +4,8 @@
 
 #include <tlhelp32.h>
 
+#include <stdio.h>
+
 #include <vector>
 
 ChildProcess::~ChildProcess()
@@ -30,6 +32,13 @@ bool ChildProcess::start(const std::string &commandLine)
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     started = CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &info);
+    if (!started) {
+        // Every caller only asserts; the reason belongs in the log.
+        DWORD error = GetLastError();
+        printf("[ process ] could not start %s: error %lu\n", commandLine.c_str(), error);
+        fflush(stdout);
+        SetLastError(error);
+    }
     return started;
 }
 
