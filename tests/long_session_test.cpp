@@ -32,6 +32,18 @@ Holdings holdingsOf(HANDLE process)
     return {gdiObjects, userObjects, memory.WorkingSetSize, memory.PeakWorkingSetSize};
 }
 
+// The fewest GDI objects the shell holds over 200 ms. A paint holds objects for a moment (a
+// brush, a DC), so one count taken during it can be one too many; a leak shows in every count.
+int settledGdiObjectsOf(HANDLE process)
+{
+    int fewest = gdiObjectsOf(process);
+    for (int i = 1; i < 10; i++) {
+        Sleep(20);
+        fewest = std::min(fewest, gdiObjectsOf(process));
+    }
+    return fewest;
+}
+
 // The colours that a frame's border shows over a while.
 std::set<COLORREF> borderColours(HWND frame, int samples)
 {
@@ -116,7 +128,7 @@ TEST_F(LongSession, DisplayChangesHoldNoMoreObjects)
     // Settled: the answer to a sent message comes once the paints before it are done.
     ASSERT_GE(answerMs(window, answerTimeoutMs), 0);
     Sleep(500);
-    int gdiBefore = gdiObjectsOf(process), userBefore = userObjectsOf(process);
+    int gdiBefore = settledGdiObjectsOf(process), userBefore = userObjectsOf(process);
     ASSERT_GT(gdiBefore, 0) << "the shell's GDI objects cannot be counted";
     ASSERT_GT(userBefore, 0) << "the shell's windows cannot be counted";
     const int changes = 20;
@@ -124,7 +136,7 @@ TEST_F(LongSession, DisplayChangesHoldNoMoreObjects)
         sendDisplayChange();
     ASSERT_GE(answerMs(window, answerTimeoutMs), 0);
     Sleep(500);
-    int gdiAfter = gdiObjectsOf(process), userAfter = userObjectsOf(process);
+    int gdiAfter = settledGdiObjectsOf(process), userAfter = userObjectsOf(process);
     printf("[ figures  ] %d display changes: GDI objects %d -> %d, USER objects %d -> %d\n", changes, gdiBefore,
            gdiAfter, userBefore, userAfter);
     EXPECT_EQ(gdiAfter, gdiBefore);
