@@ -68,7 +68,8 @@ ScreenPlace screenPlaceOf(HWND window, int dpiOfSystem)
 {
     ScreenPlace place;
     // No window yet: the monitor where it is to stand.
-    HMONITOR monitor = window != NULL ? MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY) : shellMonitor();
+    HMONITOR monitor =
+        window != NULL ? MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY) : shellMonitor();
     readMonitorArea(monitor, &place);
     place.dpi = monitorDpi(window, dpiOfSystem);
     return place;

@@ -33,7 +33,7 @@ bool ChildProcess::start(const std::string &commandLine)
     startup.cb = sizeof startup;
     started = CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, NULL, &startup, &info);
     if (!started) {
-        // Every caller only asserts; the reason belongs in the log.
+        // Most callers only assert; the reason belongs in the log.
         DWORD error = GetLastError();
         printf("[ process ] could not start %s: error %lu\n", commandLine.c_str(), error);
         fflush(stdout);
